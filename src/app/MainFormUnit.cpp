@@ -1,0 +1,113 @@
+#include "app/MainFormUnit.h"
+
+#include "browser/PageLoader.h"
+#include "platform/ErrorGuard.h"
+#include "platform/Glyphs.h"
+#include "platform/RightAnchor.h"
+
+#include <QCloseEvent>
+#include <QPixmap>
+
+namespace tavo {
+
+std::unique_ptr<TMainForm> TMainForm::Create()
+{
+    std::unique_ptr<TMainForm> form(new TMainForm);
+    Guarded([&] { form->FormCreate(); });
+    return form;
+}
+
+TMainForm::TMainForm(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    ApplyDesignedLook();
+    ConnectHandlers();
+
+    DefaultFolder.clear();
+    DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
+    PageLines = std::make_unique<tavo::PageLines>();
+    WriteEmptyPage(*PageLines);
+    HandOverPage(*PageLines, *IconView);
+}
+
+TMainForm::~TMainForm() = default;
+
+// What the form file cannot hold: the drawn glyphs, the window's place and
+// state, the splitters' first sizes and the grid's columns.
+void TMainForm::ApplyDesignedLook()
+{
+    move(210, 107);
+    setWindowState(Qt::WindowMaximized);
+    Splitter1->setSizes({147, 618});
+    Splitter2->setSizes({238, 374});
+    RightAnchor::Attach(FileDescript);
+    // The scroll boxes' own colour shows around a picture.
+    PicView->setAutoFillBackground(false);
+    SelectedView->setAutoFillBackground(false);
+
+    Image1->SetPicture(BannerPicture());
+    SetupBtn->setIcon(QPixmap::fromImage(GearGlyph()));
+    CopyBtn->setIcon(QPixmap::fromImage(TwoPagesGlyph()));
+    RemoveBtn->setIcon(QPixmap::fromImage(DarkRedCrossGlyph()));
+    ClearBtn->setIcon(QPixmap::fromImage(BlankPageGlyph()));
+    const QPixmap pencil = QPixmap::fromImage(PencilOnNotePadGlyph());
+    const QPixmap turnLeft = QPixmap::fromImage(TurnLeftGlyph());
+    const QPixmap turnRight = QPixmap::fromImage(TurnRightGlyph());
+    for (QToolButton* button : {PVOpenAppBtn, SVOpenAppBtn}) {
+        // Larger than its button: drawn centred and unscaled, its middle shows.
+        button->setIcon(pencil);
+        button->setIconSize(pencil.size());
+    }
+    for (QToolButton* button : {PVP90Btn, SVP90Btn})
+        button->setIcon(turnLeft);
+    for (QToolButton* button : {PVN90Btn, SVN90Btn})
+        button->setIcon(turnRight);
+    for (QToolButton* button : {SetupBtn, CopyBtn, RemoveBtn, ClearBtn, PVP90Btn, SVP90Btn, PVN90Btn, SVN90Btn})
+        button->setIconSize(button->icon().availableSizes().value(0, QSize(16, 16)));
+
+    SelectedGrid->SetColCount(3);
+    SelectedGrid->SetRowCount(2);
+    SelectedGrid->SetColWidth(0, 128);
+    SelectedGrid->SetColWidth(1, 64);
+    SelectedGrid->SetColWidth(2, 320);
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(TabSet1, &TabSet::Change, this,
+            [this](int newTab, bool& allowChange) { Guarded([&] { TabSet1Change(newTab, allowChange); }); });
+    connect(DriveComboBox1, &DriveComboBox::Change, this, GuardedSlot([this] { DriveComboBox1Change(); }));
+    connect(DirectoryListBox1, &DirectoryListBox::Change, this, GuardedSlot([this] { DirectoryListBox1Change(); }));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TMainForm::FormCreate()
+{
+}
+
+void TMainForm::FormClose()
+{
+    PageLines.reset();
+}
+
+void TMainForm::TabSet1Change(int NewTab, bool&)
+{
+    Notebook1->setCurrentIndex(NewTab);
+}
+
+void TMainForm::DriveComboBox1Change()
+{
+    DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
+}
+
+void TMainForm::DirectoryListBox1Change()
+{
+}
+
+} // namespace tavo

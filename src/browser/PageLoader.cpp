@@ -1,0 +1,31 @@
+#include "browser/PageLoader.h"
+
+#include "browser/WebView.h"
+
+#include <QCoreApplication>
+
+namespace tavo {
+
+void LoadPageIntoView(WebView& view, const QByteArray& pageStream)
+{
+    if (!view.HasDocument()) {
+        view.Navigate2(QStringLiteral("about:blank"));
+        // Waits for events rather than spinning: the engine's start takes a
+        // while and this runs before the window is shown.
+        while (!view.HasDocument())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    view.LoadPage(pageStream);
+}
+
+void HandOverPage(PageLines& lines, WebView& view)
+{
+    struct Emptier {
+        PageLines& lines;
+        ~Emptier() { lines.clear(); }
+    } emptier{lines};
+    const QByteArray PageStream = PageBytes(lines);
+    LoadPageIntoView(view, PageStream);
+}
+
+} // namespace tavo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+#include <string>
+
+namespace tavo {
+
+// The address a page writes in <img src> for a picture, and the path the
+// page's scheme handler reads back from the address the engine asks for.
+//
+// A path that is valid UTF-8 is written percent-encoded (every byte but
+// letters, digits, "-._~" and "/"), so the engine's URL parser gives back its
+// exact bytes. The engine turns an escaped byte that is not UTF-8 into U+FFFD,
+// so a path holding such bytes is written as "?file=" and the hex of its
+// bytes instead; no other address of ours has a query.
+std::string PictureAddress(const std::string& path);
+
+// The path an address of the page's scheme names (its encoded path and
+// query, as the engine hands them over), or nothing when it names none.
+std::optional<std::string> PicturePath(const QByteArray& encodedPath, const QByteArray& encodedQuery);
+
+} // namespace tavo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+// The thumbnail page being written: one CP950 line per entry.
+using PageLines = std::vector<std::string>;
+
+// The page shown before any folder is listed: the header bar and nothing
+// under it. Appends to lines; does not empty them first.
+void WriteEmptyPage(PageLines& lines);
+
+// The bytes of a page: every line followed by CR LF, the last one too.
+QByteArray PageBytes(const PageLines& lines);
+
+} // namespace tavo

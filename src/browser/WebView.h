@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QWebEngineView;
+class QWebEnginePage;
+
+namespace tavo {
+
+class PageSchemeHandler;
+
+// The embedded web view that shows the thumbnail page. It offers what the
+// program uses of a browser control and nothing else:
+// - Document: none until the first navigation to "about:blank" has finished;
+// - Navigate2: a navigation by address;
+// - LoadPage: the whole page replaced by bytes held in memory (no file, no
+//   size limit; the page's meta line decides its character set);
+// - OnBeforeNavigate2: raised before a navigation, including every page
+//   command the page's PicOnclick and CBOnclick functions make, with the
+//   address in the page command's form (spaces as %20). Setting cancel stops
+//   the navigation and leaves the page as it was.
+// Pictures named by the page's <img src> are served by our own handler,
+// which serves picture files and nothing else.
+class WebView : public QWidget {
+    Q_OBJECT
+
+public:
+    using BeforeNavigate = std::function<void(const std::string& url, bool& cancel)>;
+
+    explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
+
+    // Registers the private scheme; must run before the QApplication exists.
+    static void RegisterScheme();
+
+    bool HasDocument() const { return hasDocument_; }
+    void Navigate2(const QString& url);
+    void LoadPage(const QByteArray& page);
+
+    BeforeNavigate OnBeforeNavigate2;
+
+    // For tests and the page loader.
+    QWebEnginePage* Page() const;
+
+signals:
+    // A load the view started has finished (ok is false when it failed).
+    void LoadFinished(bool ok);
+
+private:
+    class NavigationPage;
+    void RaiseBeforeNavigate(const std::string& url, bool& cancel);
+    void LoadCurrentPage();
+
+    QWebEngineView* view_;
+    NavigationPage* page_;
+    PageSchemeHandler* handler_;
+    QByteArray currentPage_;
+    QUrl pendingNavigation_;
+    bool hasDocument_ = false;
+};
+
+} // namespace tavo

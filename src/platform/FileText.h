@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace tavo {
+
+// File names are kept as the file system's bytes. Text for a widget or a page
+// script needs a QString; these two conversions lose no byte: a byte that is
+// not part of valid UTF-8 becomes the lone surrogate U+DC00 + byte and comes
+// back as that byte (the convention Python calls surrogateescape).
+QString DecodeFileBytes(const std::string& bytes);
+std::string EncodeFileBytes(const QString& text);
+
+// For showing a name in a widget: invalid bytes become U+FFFD.
+QString DisplayText(const std::string& bytes);
+
+// Decodes one UTF-8 sequence at bytes[pos]; returns its length and sets
+// codePoint, or returns 0 when the sequence there is not valid UTF-8.
+int DecodeUtf8At(const std::string& bytes, std::size_t pos, char32_t& codePoint);
+
+} // namespace tavo

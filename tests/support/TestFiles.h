@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace tavo::test {
+
+// A temporary folder that is removed with everything in it. Byte-safe: names
+// that are not UTF-8 are removed too (QTemporaryDir cannot remove them).
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder's path as file system bytes.
+    const std::string& Path() const { return path_; }
+    // Creates a sub-folder (and its parents) and returns its path.
+    std::string MakeFolder(const std::string& relative) const;
+    // Writes a file with the given bytes and returns its path.
+    std::string WriteFile(const std::string& relative, const std::string& bytes) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace tavo::test
