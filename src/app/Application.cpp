@@ -6,6 +6,7 @@
 #include "platform/Glyphs.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <unistd.h>
 
 namespace tavo {
@@ -29,14 +30,9 @@ int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& o
         ReportCurrentException();
         return 0;
     }
-    if (onShown) {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(form->IconView, &WebView::LoadFinished, form.get(), [&form, onShown, connection] {
-            QObject::disconnect(*connection);
-            onShown(*form);
-        });
-    }
     form->show();
+    if (onShown)
+        QTimer::singleShot(0, form.get(), [&form, onShown] { onShown(*form); });
     app.exec();
     return 0;
 }

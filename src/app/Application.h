@@ -13,7 +13,7 @@ void PrepareProcess();
 
 // The program: builds the main window, runs the message loop, returns the
 // exit status. onShown, when given, runs once the main window is shown with
-// its first document (the start-up benchmark uses it to stop the clock).
+// its first document (the start-up benchmark stops its clock there).
 int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& onShown = {});
 
 } // namespace tavo

@@ -23,8 +23,12 @@ bool IsValidUtf8(const std::string& bytes)
 
 std::string PictureAddress(const std::string& path)
 {
-    const QByteArray bytes = QByteArray::fromStdString(path);
-    if (IsValidUtf8(path))
+    // "//a.jpg" (a name joined to "/") would read as a host name: one leading
+    // '/' names the same file.
+    const std::size_t extraSlashes = path.find_first_not_of('/');
+    const QByteArray bytes = QByteArray::fromStdString(
+        extraSlashes != std::string::npos && extraSlashes > 1 ? path.substr(extraSlashes - 1) : path);
+    if (IsValidUtf8(bytes.toStdString()))
         return bytes.toPercentEncoding("/").toStdString();
     return "?" + std::string(RawQueryPrefix) + bytes.toHex().toStdString();
 }

@@ -139,6 +139,7 @@ WebView::WebView(QWidget* parent)
     setFocusProxy(view_);
 
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        loading_ = false;
         if (ok)
             hasDocument_ = true;
         emit LoadFinished(ok);
@@ -174,6 +175,7 @@ void WebView::Navigate2(const QString& url)
     if (cancel)
         return;
     pendingNavigation_ = QUrl(url);
+    loading_ = true;
     page_->load(pendingNavigation_);
 }
 
@@ -186,6 +188,7 @@ void WebView::LoadPage(const QByteArray& page)
 void WebView::LoadCurrentPage()
 {
     handler_->SetPage(currentPage_);
+    loading_ = true;
     page_->load(PageSchemeHandler::PageUrl());
 }
 

@@ -38,6 +38,8 @@ public:
     static void RegisterScheme();
 
     bool HasDocument() const { return hasDocument_; }
+    // A load the view started has not finished yet.
+    bool Loading() const { return loading_; }
     void Navigate2(const QString& url);
     void LoadPage(const QByteArray& page);
 
@@ -61,6 +63,7 @@ private:
     QByteArray currentPage_;
     QUrl pendingNavigation_;
     bool hasDocument_ = false;
+    bool loading_ = false;
 };
 
 } // namespace tavo

@@ -159,6 +159,10 @@ TEST_F(MainFormTest, StartsOnTabZeroWithTheEmptyPageLoaded)
 TEST_F(MainFormTest, TabsSwitchThePagesAndTheSelectedTabChangesNothing)
 {
     form->show();
+    // Every tab fits the tab set and shows.
+    ASSERT_EQ(form->TabSet1->height(), 17);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(form->TabSet1->rect().contains(form->TabSet1->tabRect(i))) << i;
     int changes = 0;
     QObject::connect(form->TabSet1, &TabSet::Change, form.get(), [&](int, bool&) { ++changes; });
 

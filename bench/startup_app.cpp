@@ -1,0 +1,33 @@
+// The program's own start. Reports "ready" on standard output once the main
+// window is shown with its first document; with the argument "page", once
+// its first page has also finished loading. Then it quits.
+#include "app/Application.h"
+#include "app/MainFormUnit.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void ReportAndQuit()
+{
+    std::puts("ready");
+    std::fflush(stdout);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool waitForPage = argc > 1 && std::strcmp(argv[1], "page") == 0;
+    tavo::PrepareProcess();
+    return tavo::RunApplication(1, argv, [waitForPage](QWidget& window) {
+        auto* view = static_cast<tavo::TMainForm&>(window).IconView;
+        if (!waitForPage || !view->Loading())
+            return ReportAndQuit();
+        QObject::connect(view, &tavo::WebView::LoadFinished, view, [] { ReportAndQuit(); });
+    });
+}
