@@ -79,6 +79,7 @@ void TMainForm::ConnectHandlers()
             [this](int newTab, bool& allowChange) { Guarded([&] { TabSet1Change(newTab, allowChange); }); });
     connect(DriveComboBox1, &DriveComboBox::Change, this, GuardedSlot([this] { DriveComboBox1Change(); }));
     connect(DirectoryListBox1, &DirectoryListBox::Change, this, GuardedSlot([this] { DirectoryListBox1Change(); }));
+    ConnectPictureHandlers();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -26,6 +26,18 @@ public:
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
 
+    // The picture pages' toolbars (MainFormPictures.cpp).
+    void PVOpenAppBtnClick();
+    void PVFitSizeBtnClick();
+    void PVFullSizeBtnClick();
+    void PVP90BtnClick();
+    void PVN90BtnClick();
+    void SVOpenAppBtnClick();
+    void SVFitSizeBtnClick();
+    void SVFullSizeBtnClick();
+    void SVP90BtnClick();
+    void SVN90BtnClick();
+
 protected:
     explicit TMainForm(QWidget* parent = nullptr);
     void closeEvent(QCloseEvent* event) override;
@@ -33,6 +45,7 @@ protected:
 private:
     void ApplyDesignedLook();
     void ConnectHandlers();
+    void ConnectPictureHandlers();
 
     std::unique_ptr<tavo::PageLines> PageLines;
     int ThumbWidth = 0;
