@@ -1,6 +1,11 @@
 #include "app/MainFormUnit.h"
 
+#include "browser/FolderPage.h"
 #include "browser/PageLoader.h"
+#include "platform/Big5.h"
+#include "platform/AppError.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Glyphs.h"
 #include "platform/RightAnchor.h"
@@ -24,11 +29,12 @@ TMainForm::TMainForm(QWidget* parent)
     ApplyDesignedLook();
     ConnectHandlers();
 
-    DefaultFolder.clear();
+    Viewer.DefaultFolder.clear();
     DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
     PageLines = std::make_unique<tavo::PageLines>();
     WriteEmptyPage(*PageLines);
     HandOverPage(*PageLines, *IconView);
+    LoadSettings();
 }
 
 TMainForm::~TMainForm() = default;
@@ -109,6 +115,41 @@ void TMainForm::DriveComboBox1Change()
 
 void TMainForm::DirectoryListBox1Change()
 {
+    BuildFolderPage();
+}
+
+void TMainForm::BuildFolderPage()
+{
+    if (!PageLines)
+        return; // not yet built, or the window has closed
+    PageLines->clear();
+    TabSet1->SetTabIndex(0);
+    const std::string folder = DirectoryListBox1->Directory();
+    Big5Encoder encoder;
+    WriteFolderPageHead(*PageLines, folder, encoder);
+    const std::optional<std::string> problem = ScanFolder(*PageLines, folder, Viewer, encoder);
+    WriteFolderPageTail(*PageLines);
+    // A folder that cannot be listed is reported and shown empty; the
+    // program goes on, with the user's selection list.
+    if (problem)
+        ShowMessage(QString::fromStdString(*problem));
+    HandOverPage(*PageLines, *IconView);
+}
+
+void TMainForm::LoadSettings()
+{
+    const StoredSettings stored = ReadSettings(IniFile::Load(SettingsFilePath()));
+    Viewer = stored.settings;
+    try {
+        DirectoryListBox1->SetDirectory(stored.DefaultPath);
+    } catch (const AppError&) {
+        // A start folder that cannot be entered: start where the program was
+        // started, as without one.
+    }
+    DriveComboBox1->SetDrive(DirectoryListBox1->Drive());
+    DirectoryListBox1->Update();
+    DirectoryListBox1->repaint();
+    BuildFolderPage();
 }
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/ThumbnailPage.h"
+#include "settings/SettingsFile.h"
 #include "ui_MainFormUnit.h"
 
 #include <QWidget>
@@ -26,6 +27,13 @@ public:
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
 
+    // The thumbnail page of the folder list's folder, in the web view.
+    void BuildFolderPage();
+    // Reads the settings file and puts the window on the start folder.
+    void LoadSettings();
+
+    const ViewerSettings& Settings() const { return Viewer; }
+
     // The picture pages' toolbars (MainFormPictures.cpp).
     void PVOpenAppBtnClick();
     void PVFitSizeBtnClick();
@@ -48,10 +56,7 @@ private:
     void ConnectPictureHandlers();
 
     std::unique_ptr<tavo::PageLines> PageLines;
-    int ThumbWidth = 0;
-    int ThumbHeight = 0;
-    int ThumbsPerRow = 0;
-    std::string DefaultFolder;
+    ViewerSettings Viewer;
     int SelectedRow = 0;
 };
 

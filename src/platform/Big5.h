@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iconv.h>
 #include <string>
 
 namespace tavo {
@@ -7,7 +8,21 @@ namespace tavo {
 // UTF-8 text to the CP950 (Big5) bytes the thumbnail page is written in. A
 // character that CP950 lacks becomes a numeric character reference "&#N;",
 // which the page shows as that character; a byte that is not valid UTF-8
-// becomes the reference of U+FFFD.
+// becomes the reference of U+FFFD. Keep one encoder for a whole page: opening
+// the converter costs more than converting a line.
+class Big5Encoder {
+public:
+    Big5Encoder();
+    ~Big5Encoder();
+    Big5Encoder(const Big5Encoder&) = delete;
+    Big5Encoder& operator=(const Big5Encoder&) = delete;
+
+    std::string Encode(const std::string& utf8);
+
+private:
+    iconv_t handle_;
+};
+
 std::string ToBig5(const std::string& utf8);
 
 } // namespace tavo

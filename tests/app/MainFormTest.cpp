@@ -4,6 +4,7 @@
 #include "support/TestFiles.h"
 #include "support/Wait.h"
 
+#include <QDir>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSplitter>
@@ -29,6 +30,8 @@ protected:
     QVariant Js(const QString& script) { return RunJs(form->IconView->Page(), script); }
 
     test::MessageRecorder messages;
+    test::TempFolder settingsFolder;
+    ScopedSettingsFile settingsFile{settingsFolder.Path() + "/TAVOPhoto.ini"};
     std::unique_ptr<TMainForm> form;
 };
 
@@ -145,14 +148,14 @@ TEST_F(MainFormTest, OpensMaximisedWithItsCaptionAndRestoresToTheDesignedBounds)
     EXPECT_EQ(form->size(), QSize(767, 576));
 }
 
-TEST_F(MainFormTest, StartsOnTabZeroWithTheEmptyPageLoaded)
+TEST_F(MainFormTest, StartsOnTabZeroWithTheCurrentFoldersPage)
 {
     EXPECT_EQ(form->TabSet1->TabIndex(), 0);
     EXPECT_EQ(form->Notebook1->currentIndex(), 0);
     EXPECT_EQ(form->TabSet1->Tabs(), QStringList({"縮圖瀏覽", "個別瀏覽", "已選取照片"}));
     EXPECT_TRUE(form->IconView->HasDocument());
-    ASSERT_TRUE(WaitFor([&] { return Js("document.getElementById('HeadLine') !== null").toBool(); }));
-    EXPECT_EQ(Js("document.getElementById('HeadLine').textContent").toString(), QString::fromUtf8("現在瀏覽目錄："));
+    const QString head = QString::fromUtf8("現在瀏覽目錄：") + QDir::currentPath();
+    ASSERT_TRUE(WaitFor([&] { return Js("document.getElementById('HeadLine').textContent").toString() == head; }));
     EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -1,0 +1,154 @@
+#include "browser/FolderPage.h"
+
+#include "browser/PageEscape.h"
+#include "browser/PictureAddress.h"
+#include "browser/PictureName.h"
+#include "platform/Big5.h"
+#include "platform/FolderEntries.h"
+#include "platform/NaturalOrder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+// Any fixed address that names no real host: the form is never submitted.
+constexpr char FormAddress[] = "http://thumbnails.invalid/";
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+struct FileFacts {
+    bool regular = false; // a regular file, or a link to one
+    std::int32_t size = 0; // the low 32 bits; 0 when it cannot be opened
+};
+
+// One open per file: the page needs every file's size.
+FileFacts ReadFileFacts(const std::string& path)
+{
+    FileFacts facts;
+    struct stat info {};
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        // A file we may not read is still a file, of size 0.
+        facts.regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        return facts;
+    }
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        facts.regular = true;
+        facts.size = static_cast<std::int32_t>(static_cast<std::uint32_t>(info.st_size & 0xFFFFFFFF));
+    }
+    close(fd);
+    return facts;
+}
+
+} // namespace
+
+void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encoder& encoder)
+{
+    const std::string Q = "\"'\"";
+    static const char* const head[] = {
+        "<html><head>",
+        "<meta http-equiv='Content-Language' content='zh-tw'>",
+        "<meta http-equiv='Content-Type' content='text/html; charset=big5'>",
+        "<title>TAVO_JPGViewer</title></head>",
+        "<script>",
+        "function PicOnclick( file, action) {",
+    };
+    for (const char* line : head)
+        lines.emplace_back(line);
+    lines.push_back("  location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q +
+                    "+ ');'");
+    lines.emplace_back("}");
+    lines.emplace_back("function CBOnclick( file, action, objIndex) {");
+    lines.emplace_back("var theForm = document.TestForm;");
+    // With a single box the form holds the box itself, not a list of boxes.
+    lines.emplace_back("value = (theForm.ChkBox.length === undefined ? theForm.ChkBox : "
+                       "theForm.ChkBox[objIndex]).checked;");
+    lines.push_back("location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+','+ " +
+                    Q + "+ value + " + Q + "+ ');'");
+    lines.emplace_back("}");
+    lines.emplace_back("</script>");
+    lines.emplace_back("<body topmargin='0' leftmargin='0'>");
+    lines.push_back(std::string("<form method='GET' action='") + FormAddress + "' name='TestForm'>");
+    lines.emplace_back("<table border='0' width='100%'>");
+    lines.emplace_back("<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>");
+    lines.push_back(encoder.Encode("<p ID='HeadLine'>現在瀏覽目錄：" + HtmlText(folder) + "</p></font></b>"));
+    lines.emplace_back("</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: "
+                       "100%; margin: 0'></p>");
+    lines.emplace_back("<table border=0 width='100%'>");
+}
+
+void WriteFolderPageTail(PageLines& lines)
+{
+    lines.emplace_back("</tr></table>");
+    lines.emplace_back("</td></tr></table></form></body></html>");
+}
+
+std::optional<std::string> ScanFolder(PageLines& lines, const std::string& folder, const ViewerSettings& settings,
+                                      Big5Encoder& encoder)
+{
+    std::vector<std::string> names;
+    {
+        std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+        if (!dir)
+            return "Unable to open '" + folder + "' directory.\n";
+        while (const dirent* entry = readdir(dir.get())) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != ".." && entry->d_type != DT_DIR)
+                names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+
+    int index = 0;
+    for (const std::string& name : names) {
+        const std::string path = JoinPath(folder, name);
+        const FileFacts file = ReadFileFacts(path);
+        if (!file.regular || !IsPictureName(path))
+            continue;
+        if (index % settings.ThumbsPerRow == 0)
+            lines.emplace_back(index == 0 ? "<tr>" : "</tr><tr>");
+        WriteThumbnailCell(lines, path, ThumbnailLabel(name, file.size), std::to_string(index), settings, encoder);
+        ++index;
+    }
+    return std::nullopt;
+}
+
+void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
+                        const ViewerSettings& settings, Big5Encoder& encoder)
+{
+    const std::string script = ScriptString(label);
+    lines.emplace_back("<td align='center'>");
+    lines.emplace_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
+                       "margin: 0'>");
+    lines.push_back(encoder.Encode("<a href=\"javascript:PicOnclick('" + script + "','view')\"><font size='2'>" +
+                                   HtmlText(label)));
+    lines.push_back("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('" + script +
+                    "','selected'," + index + ")\"></font></a>");
+    lines.emplace_back("</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>");
+    lines.push_back("<img src='" + PictureAddress(path) + "' width='" + std::to_string(settings.ThumbWidth) +
+                    "' height='" + std::to_string(settings.ThumbHeight) + "'></p></td></tr></table></td>");
+}
+
+std::string ThumbnailLabel(const std::string& name, std::int32_t size)
+{
+    char kilobytes[64];
+    std::snprintf(kilobytes, sizeof kilobytes, "%8.1f", size * 0.0009765625);
+    return name + "  (" + kilobytes + "kb)";
+}
+
+std::int32_t FileSizeOf(const std::string& path)
+{
+    return ReadFileFacts(path).size;
+}
+
+} // namespace tavo

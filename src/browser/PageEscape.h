@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace tavo {
+
+// Names and paths are file system bytes; these write them into the page so
+// that no byte can end the string or attribute that holds them or make the
+// page run anything. Both return ASCII or UTF-8 text for the page's encoder.
+
+// Text of an element or a quoted attribute value: & < > " ' and line breaks
+// as character references; bytes that are not UTF-8 show as U+FFFD.
+std::string HtmlText(const std::string& bytes);
+
+// The inside of a quoted script string that may stand in an attribute or a
+// javascript: link: everything but letters, digits, blanks and harmless
+// punctuation as \uXXXX, so no quote, backslash, '%', '<' or '&' is left for
+// the attribute or the link's percent-decoding to act on. A byte that is not
+// UTF-8 becomes the lone surrogate U+DC00 + byte, which the page command
+// relay carries back as that byte.
+std::string ScriptString(const std::string& bytes);
+
+} // namespace tavo

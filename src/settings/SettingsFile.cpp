@@ -1,0 +1,72 @@
+#include "settings/SettingsFile.h"
+
+#include "platform/IniFile.h"
+#include "platform/WholeNumber.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace tavo {
+namespace {
+
+constexpr char FileName[] = "TAVOPhoto.ini";
+
+std::string overridePath;
+
+std::int32_t PositiveOr(const std::string& text, std::int32_t fallback)
+{
+    const auto number = ParseWholeNumber(text);
+    return number && *number >= 1 ? *number : fallback;
+}
+
+std::string ExecutableFolder()
+{
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0)
+        return ".";
+    path.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+StoredSettings ReadSettings(const IniFile& file)
+{
+    StoredSettings stored;
+    ViewerSettings& settings = stored.settings;
+    settings.ThumbsPerRow = PositiveOr(file.ReadString("SmallIcon", "Pics_In_Row"), 3);
+    settings.ThumbWidth = PositiveOr(file.ReadString("SmallIcon", "Picsize_W"), 260);
+    settings.ThumbHeight = PositiveOr(file.ReadString("SmallIcon", "Picsize_H"), 192);
+    stored.DefaultPath = file.ReadString("General", "Default_Path");
+    settings.DefaultFolder = stored.DefaultPath.empty() ? "/" : stored.DefaultPath;
+    return stored;
+}
+
+std::string SettingsFilePath()
+{
+    if (!overridePath.empty())
+        return overridePath;
+    const std::string folder = ExecutableFolder();
+    if (access(folder.c_str(), W_OK) == 0)
+        return folder + "/" + FileName;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/')
+        return std::string(config) + "/" + FileName;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "") + "/.config/" + FileName;
+}
+
+ScopedSettingsFile::ScopedSettingsFile(std::string path)
+    : previous_(std::move(overridePath))
+{
+    overridePath = std::move(path);
+}
+
+ScopedSettingsFile::~ScopedSettingsFile()
+{
+    overridePath = std::move(previous_);
+}
+
+} // namespace tavo

@@ -1,0 +1,106 @@
+#include "app/MainFormUnit.h"
+
+#include "support/MessageRecorder.h"
+#include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tavo {
+namespace {
+
+using test::RunJs;
+using test::WaitFor;
+
+class StartFolderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TMainForm> Start(const std::string& ini)
+    {
+        if (!ini.empty())
+            temp.WriteFile("TAVOPhoto.ini", ini);
+        ScopedSettingsFile settings(temp.Path() + "/TAVOPhoto.ini");
+        return TMainForm::Create();
+    }
+
+    // The folder whose page the view shows, once its page has loaded.
+    static QString ShownFolder(TMainForm& form)
+    {
+        QString head;
+        WaitFor([&] {
+            if (form.IconView->Loading())
+                return false;
+            head = RunJs(form.IconView->Page(), "document.getElementById('HeadLine').textContent").toString();
+            return true;
+        });
+        return head.mid(QString::fromUtf8("現在瀏覽目錄：").size());
+    }
+
+    test::MessageRecorder messages;
+    test::TempFolder temp;
+};
+
+TEST_F(StartFolderTest, StartsOnDefaultPathWithTheFilesSettings)
+{
+    const std::string photos = temp.MakeFolder("photos");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+        test::WriteJpeg(photos + "/" + name, 4, 4);
+    auto form = Start("[SmallIcon]\nPics_In_Row=2\nPicsize_W=100\nPicsize_H=$32\n[General]\nDefault_Path=" + photos +
+                      "\n");
+    EXPECT_EQ(form->DirectoryListBox1->Directory(), photos);
+    EXPECT_EQ(form->Settings().ThumbsPerRow, 2);
+    EXPECT_EQ(form->Settings().ThumbWidth, 100);
+    EXPECT_EQ(form->Settings().ThumbHeight, 50);
+    EXPECT_EQ(form->Settings().DefaultFolder, photos);
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(photos));
+    QWebEnginePage* page = form->IconView->Page();
+    EXPECT_EQ(RunJs(page, "document.images.length").toInt(), 5);
+    EXPECT_EQ(RunJs(page, "document.images[0].width + 'x' + document.images[0].height").toString(), "100x50");
+    // Two cells a row: rows of 2, 2 and 1.
+    EXPECT_EQ(RunJs(page, "Array.from(document.querySelectorAll('table table[border=\"0\"] > tbody > tr')).length")
+                  .toInt(),
+              3);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(StartFolderTest, WithoutAUsableDefaultPathStartsOnTheCurrentFolder)
+{
+    const std::string missing = temp.Path() + "/gone";
+    const std::string cases[] = {"", "[General]\nDefault_Path=\n", "[General]\nDefault_Path=" + missing + "\n"};
+    for (const std::string& ini : cases) {
+        auto form = Start(ini);
+        EXPECT_EQ(QString::fromStdString(form->DirectoryListBox1->Directory()), QDir::currentPath()) << ini;
+        EXPECT_EQ(form->Settings().ThumbsPerRow, 3);
+        EXPECT_EQ(ShownFolder(*form), QDir::currentPath()) << ini;
+        EXPECT_TRUE(messages.messages.empty()) << ini;
+    }
+    struct stat info {};
+    EXPECT_NE(stat((temp.Path() + "/gone").c_str(), &info), 0);
+}
+
+TEST_F(StartFolderTest, NoFileIsCreatedAndOpeningAFolderBuildsItsPageOnTabZero)
+{
+    auto form = Start("");
+    struct stat info {};
+    EXPECT_NE(stat((temp.Path() + "/TAVOPhoto.ini").c_str(), &info), 0);
+
+    const std::string other = temp.MakeFolder("other");
+    test::WriteJpeg(other + "/x.jpg", 4, 4);
+    form->TabSet1->SetTabIndex(2);
+    form->DirectoryListBox1->SetDirectory(other);
+    EXPECT_EQ(form->TabSet1->TabIndex(), 0);
+    EXPECT_EQ(form->Notebook1->currentIndex(), 0);
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(other));
+    EXPECT_EQ(RunJs(form->IconView->Page(), "document.images.length").toInt(), 1);
+
+    // After the window has closed no page is built.
+    form->close();
+    form->DirectoryListBox1->SetDirectory(temp.Path());
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(other));
+}
+
+} // namespace
+} // namespace tavo
