@@ -37,9 +37,17 @@ QByteArray MimeTypeOf(const std::string& path)
 
 } // namespace
 
-QUrl PageSchemeHandler::PageUrl()
+bool PageSchemeHandler::IsPageUrl(const QUrl& url)
 {
-    return QUrl(QStringLiteral("tavo:/?page"));
+    return url.scheme() == QLatin1String(Scheme) && url.path() == QLatin1String("/") &&
+           url.query().startsWith(QLatin1String("page="));
+}
+
+QUrl PageSchemeHandler::SetPage(QByteArray page)
+{
+    page_ = std::move(page);
+    pageUrl_ = QUrl(QStringLiteral("tavo:/?page=%1").arg(++generation_));
+    return pageUrl_;
 }
 
 PageSchemeHandler::PageSchemeHandler(QObject* parent)
@@ -54,7 +62,11 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     const QUrl url = job->requestUrl();
-    if (url.matches(PageUrl(), QUrl::None)) {
+    if (IsPageUrl(url)) {
+        if (url != pageUrl_) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
         auto* buffer = new QBuffer(job);
         buffer->setData(page_);
         buffer->open(QIODevice::ReadOnly);

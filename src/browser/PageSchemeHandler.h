@@ -15,15 +15,20 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
 
 public:
     static constexpr const char* Scheme = "tavo";
-    static QUrl PageUrl();
+    // Every page gets an address of its own, so a late answer for an earlier
+    // page is never taken for the current one.
+    static bool IsPageUrl(const QUrl& url);
 
     explicit PageSchemeHandler(QObject* parent = nullptr);
 
-    void SetPage(QByteArray page) { page_ = std::move(page); }
+    // Serves page from now on; returns its address.
+    QUrl SetPage(QByteArray page);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
     QByteArray page_;
+    QUrl pageUrl_;
+    quint64 generation_ = 0;
 };
 
 } // namespace tavo

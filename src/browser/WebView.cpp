@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -83,7 +84,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        if (url.matches(PageSchemeHandler::PageUrl(), QUrl::None))
+        if (PageSchemeHandler::IsPageUrl(url))
             return true; // our own hand-over: no navigation event, as for a stream load
         if (url == owner_->pendingNavigation_) {
             owner_->pendingNavigation_.clear(); // Navigate2 raised the event already
@@ -138,7 +139,12 @@ WebView::WebView(QWidget* parent)
     layout->addWidget(view_);
     setFocusProxy(view_);
 
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    // Only the end of the latest load counts: an earlier one that a newer
+    // load cut short ends too, later.
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.url() != expectedUrl_ || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         loading_ = false;
         if (ok)
             hasDocument_ = true;
@@ -175,6 +181,7 @@ void WebView::Navigate2(const QString& url)
     if (cancel)
         return;
     pendingNavigation_ = QUrl(url);
+    expectedUrl_ = pendingNavigation_;
     loading_ = true;
     page_->load(pendingNavigation_);
 }
@@ -187,9 +194,9 @@ void WebView::LoadPage(const QByteArray& page)
 
 void WebView::LoadCurrentPage()
 {
-    handler_->SetPage(currentPage_);
+    expectedUrl_ = handler_->SetPage(currentPage_);
     loading_ = true;
-    page_->load(PageSchemeHandler::PageUrl());
+    page_->load(expectedUrl_);
 }
 
 void WebView::RaiseBeforeNavigate(const std::string& url, bool& cancel)

@@ -62,6 +62,7 @@ private:
     PageSchemeHandler* handler_;
     QByteArray currentPage_;
     QUrl pendingNavigation_;
+    QUrl expectedUrl_;
     bool hasDocument_ = false;
     bool loading_ = false;
 };

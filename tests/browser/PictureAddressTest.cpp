@@ -10,7 +10,7 @@ namespace {
 // the address resolved against the page, then split as the handler sees it.
 std::optional<std::string> RoundTrip(const std::string& path)
 {
-    const QUrl page(QStringLiteral("tavo:/?page"));
+    const QUrl page(QStringLiteral("tavo:/?page=1"));
     const QUrl resolved = page.resolved(QUrl::fromEncoded(QByteArray::fromStdString(PictureAddress(path))));
     return PicturePath(resolved.path(QUrl::FullyEncoded).toLatin1(), resolved.query(QUrl::FullyEncoded).toLatin1());
 }
@@ -43,7 +43,7 @@ TEST(PictureAddress, GivesBackEveryPathByteForByte)
 
 TEST(PictureAddress, RefusesAddressesThatNameNoPath)
 {
-    EXPECT_EQ(PicturePath("/", "page"), std::nullopt);
+    EXPECT_EQ(PicturePath("/", "page=1"), std::nullopt);
     EXPECT_EQ(PicturePath("/", "file=zz"), std::nullopt);
     EXPECT_EQ(PicturePath("/a.jpg", "file=2f"), std::nullopt);
     EXPECT_EQ(PicturePath("/", "file=2F612E6A7067"), std::optional<std::string>("/a.jpg"));

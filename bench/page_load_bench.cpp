@@ -1,0 +1,65 @@
+// From handing a page of 2,000 thumbnail cells to the web view until the
+// engine reports it loaded (pictures included), headless.
+//   build/bench/page_load_bench
+#include "BenchFolder.h"
+#include "app/Application.h"
+#include "browser/FolderPage.h"
+#include "browser/PageLoader.h"
+#include "browser/WebView.h"
+#include "platform/Big5.h"
+
+#include <QApplication>
+#include <QWebEnginePage>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+void BM_LoadPageOf2000Cells(benchmark::State& state)
+{
+    const std::string folder = BenchFolder(20000);
+    tavo::PageLines page;
+    tavo::Big5Encoder encoder;
+    tavo::WriteFolderPageHead(page, folder, encoder);
+    tavo::ScanFolder(page, folder, tavo::ViewerSettings(), encoder);
+    tavo::WriteFolderPageTail(page);
+
+    tavo::WebView view;
+    view.resize(1280, 800);
+    view.show();
+    tavo::PageLines empty{"<html><body></body></html>"};
+    tavo::HandOverPage(empty, view);
+    for (auto _ : state) {
+        tavo::PageLines lines = page;
+        const auto start = std::chrono::steady_clock::now();
+        tavo::HandOverPage(lines, view);
+        while (view.Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (state.iterations() == 0) {
+            // Every picture must have come through, or the figure means nothing.
+            bool counted = false;
+            int loaded = 0;
+            view.Page()->runJavaScript("Array.from(document.images).filter(i => i.naturalWidth === 64).length",
+                                       [&](const QVariant& v) { loaded = v.toInt(), counted = true; });
+            while (!counted)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            state.counters["pictures"] = loaded;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+BENCHMARK(BM_LoadPageOf2000Cells)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavo::PrepareProcess();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
