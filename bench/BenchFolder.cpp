@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <jpeglib.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string SmallJpeg()
     for (int x = 0; x < width; ++x)
         row[x * 3] = JSAMPLE(x * 4), row[x * 3 + 1] = 140, row[x * 3 + 2] = 200;
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
+        JSAMPROW rows[] = { row.data() };
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);

@@ -24,7 +24,7 @@ void BM_ListAndOpenEveryFile(benchmark::State& state)
         DIR* dir = opendir(folder.c_str());
         while (const dirent* entry = readdir(dir)) {
             const int fd = open((folder + "/" + entry->d_name).c_str(), O_RDONLY | O_NONBLOCK);
-            struct stat info {};
+            struct stat info { };
             if (fd >= 0 && fstat(fd, &info) == 0)
                 total += info.st_size;
             if (fd >= 0)

@@ -27,7 +27,7 @@ void BM_LoadPageOf2000Cells(benchmark::State& state)
     tavo::WebView view;
     view.resize(1280, 800);
     view.show();
-    tavo::PageLines empty{"<html><body></body></html>"};
+    tavo::PageLines empty { "<html><body></body></html>" };
     tavo::HandOverPage(empty, view);
     for (auto _ : state) {
         tavo::PageLines lines = page;
@@ -40,7 +40,7 @@ void BM_LoadPageOf2000Cells(benchmark::State& state)
             bool counted = false;
             int loaded = 0;
             view.Page()->runJavaScript("Array.from(document.images).filter(i => i.naturalWidth === 64).length",
-                                       [&](const QVariant& v) { loaded = v.toInt(), counted = true; });
+                [&](const QVariant& v) { loaded = v.toInt(), counted = true; });
             while (!counted)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             state.counters["pictures"] = loaded;

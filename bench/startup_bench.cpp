@@ -50,14 +50,28 @@ void Run(benchmark::State& state, const char* program, const char* argument = nu
 }
 
 // The engine's own start: a bare web view until about:blank has loaded.
-void BM_BareEngineStart(benchmark::State& state) { Run(state, STARTUP_BARE_ENGINE); }
+void BM_BareEngineStart(benchmark::State& state)
+{
+    Run(state, STARTUP_BARE_ENGINE);
+}
 // Until the main window is shown with its first document.
-void BM_ProgramStart(benchmark::State& state) { Run(state, STARTUP_APP); }
+void BM_ProgramStart(benchmark::State& state)
+{
+    Run(state, STARTUP_APP);
+}
 // Until its first page (the start page) has loaded as well.
-void BM_ProgramStartFirstPage(benchmark::State& state) { Run(state, STARTUP_APP, "page"); }
+void BM_ProgramStartFirstPage(benchmark::State& state)
+{
+    Run(state, STARTUP_APP, "page");
+}
 
-#define STARTUP_BENCHMARK(name) \
-    BENCHMARK(name)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true)
+#define STARTUP_BENCHMARK(name)                                                                                        \
+    BENCHMARK(name)                                                                                                    \
+        ->UseManualTime()                                                                                              \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(1)                                                                                                \
+        ->Repetitions(9)                                                                                               \
+        ->ReportAggregatesOnly(true)
 STARTUP_BENCHMARK(BM_BareEngineStart);
 STARTUP_BENCHMARK(BM_ProgramStart);
 STARTUP_BENCHMARK(BM_ProgramStartFirstPage);

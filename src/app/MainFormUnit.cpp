@@ -2,12 +2,12 @@
 
 #include "browser/FolderPage.h"
 #include "browser/PageLoader.h"
-#include "platform/Big5.h"
 #include "platform/AppError.h"
-#include "platform/IniFile.h"
-#include "platform/MessageBox.h"
+#include "platform/Big5.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Glyphs.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
 #include "platform/RightAnchor.h"
 
 #include <QCloseEvent>
@@ -45,8 +45,8 @@ void TMainForm::ApplyDesignedLook()
 {
     move(210, 107);
     setWindowState(Qt::WindowMaximized);
-    Splitter1->setSizes({147, 618});
-    Splitter2->setSizes({238, 374});
+    Splitter1->setSizes({ 147, 618 });
+    Splitter2->setSizes({ 238, 374 });
     RightAnchor::Attach(FileDescript);
     // The scroll boxes' own colour shows around a picture.
     PicView->setAutoFillBackground(false);
@@ -60,16 +60,16 @@ void TMainForm::ApplyDesignedLook()
     const QPixmap pencil = QPixmap::fromImage(PencilOnNotePadGlyph());
     const QPixmap turnLeft = QPixmap::fromImage(TurnLeftGlyph());
     const QPixmap turnRight = QPixmap::fromImage(TurnRightGlyph());
-    for (QToolButton* button : {PVOpenAppBtn, SVOpenAppBtn}) {
+    for (QToolButton* button : { PVOpenAppBtn, SVOpenAppBtn }) {
         // Larger than its button: drawn centred and unscaled, its middle shows.
         button->setIcon(pencil);
         button->setIconSize(pencil.size());
     }
-    for (QToolButton* button : {PVP90Btn, SVP90Btn})
+    for (QToolButton* button : { PVP90Btn, SVP90Btn })
         button->setIcon(turnLeft);
-    for (QToolButton* button : {PVN90Btn, SVN90Btn})
+    for (QToolButton* button : { PVN90Btn, SVN90Btn })
         button->setIcon(turnRight);
-    for (QToolButton* button : {SetupBtn, CopyBtn, RemoveBtn, ClearBtn, PVP90Btn, SVP90Btn, PVN90Btn, SVN90Btn})
+    for (QToolButton* button : { SetupBtn, CopyBtn, RemoveBtn, ClearBtn, PVP90Btn, SVP90Btn, PVN90Btn, SVN90Btn })
         button->setIconSize(button->icon().availableSizes().value(0, QSize(16, 16)));
 
     SelectedGrid->SetColCount(3);
@@ -82,7 +82,7 @@ void TMainForm::ApplyDesignedLook()
 void TMainForm::ConnectHandlers()
 {
     connect(TabSet1, &TabSet::Change, this,
-            [this](int newTab, bool& allowChange) { Guarded([&] { TabSet1Change(newTab, allowChange); }); });
+        [this](int newTab, bool& allowChange) { Guarded([&] { TabSet1Change(newTab, allowChange); }); });
     connect(DriveComboBox1, &DriveComboBox::Change, this, GuardedSlot([this] { DriveComboBox1Change(); }));
     connect(DirectoryListBox1, &DirectoryListBox::Change, this, GuardedSlot([this] { DirectoryListBox1Change(); }));
     ConnectPictureHandlers();
@@ -94,9 +94,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TMainForm::FormCreate()
-{
-}
+void TMainForm::FormCreate() { }
 
 void TMainForm::FormClose()
 {

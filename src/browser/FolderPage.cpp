@@ -35,7 +35,7 @@ struct FileFacts {
 FileFacts ReadFileFacts(const std::string& path)
 {
     FileFacts facts;
-    struct stat info {};
+    struct stat info { };
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         // A file we may not read is still a file, of size 0.
@@ -65,16 +65,16 @@ void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encode
     };
     for (const char* line : head)
         lines.emplace_back(line);
-    lines.push_back("  location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q +
-                    "+ ');'");
+    lines.push_back(
+        "  location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+ ');'");
     lines.emplace_back("}");
     lines.emplace_back("function CBOnclick( file, action, objIndex) {");
     lines.emplace_back("var theForm = document.TestForm;");
     // With a single box the form holds the box itself, not a list of boxes.
     lines.emplace_back("value = (theForm.ChkBox.length === undefined ? theForm.ChkBox : "
                        "theForm.ChkBox[objIndex]).checked;");
-    lines.push_back("location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+','+ " +
-                    Q + "+ value + " + Q + "+ ');'");
+    lines.push_back("location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+','+ "
+        + Q + "+ value + " + Q + "+ ');'");
     lines.emplace_back("}");
     lines.emplace_back("</script>");
     lines.emplace_back("<body topmargin='0' leftmargin='0'>");
@@ -93,8 +93,8 @@ void WriteFolderPageTail(PageLines& lines)
     lines.emplace_back("</td></tr></table></form></body></html>");
 }
 
-std::optional<std::string> ScanFolder(PageLines& lines, const std::string& folder, const ViewerSettings& settings,
-                                      Big5Encoder& encoder)
+std::optional<std::string> ScanFolder(
+    PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder)
 {
     std::vector<std::string> names;
     {
@@ -124,19 +124,19 @@ std::optional<std::string> ScanFolder(PageLines& lines, const std::string& folde
 }
 
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
-                        const ViewerSettings& settings, Big5Encoder& encoder)
+    const ViewerSettings& settings, Big5Encoder& encoder)
 {
     const std::string script = ScriptString(label);
     lines.emplace_back("<td align='center'>");
     lines.emplace_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
                        "margin: 0'>");
-    lines.push_back(encoder.Encode("<a href=\"javascript:PicOnclick('" + script + "','view')\"><font size='2'>" +
-                                   HtmlText(label)));
-    lines.push_back("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('" + script +
-                    "','selected'," + index + ")\"></font></a>");
+    lines.push_back(
+        encoder.Encode("<a href=\"javascript:PicOnclick('" + script + "','view')\"><font size='2'>" + HtmlText(label)));
+    lines.push_back("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('" + script
+        + "','selected'," + index + ")\"></font></a>");
     lines.emplace_back("</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>");
-    lines.push_back("<img src='" + PictureAddress(path) + "' width='" + std::to_string(settings.ThumbWidth) +
-                    "' height='" + std::to_string(settings.ThumbHeight) + "'></p></td></tr></table></td>");
+    lines.push_back("<img src='" + PictureAddress(path) + "' width='" + std::to_string(settings.ThumbWidth)
+        + "' height='" + std::to_string(settings.ThumbHeight) + "'></p></td></tr></table></td>");
 }
 
 std::string ThumbnailLabel(const std::string& name, std::int32_t size)

@@ -22,12 +22,12 @@ void WriteFolderPageTail(PageLines& lines);
 // in rows of settings.ThumbsPerRow cells. Every file is opened once for its
 // size, picture or not. Returns the message to show when the folder cannot
 // be listed (the page then has no cells).
-std::optional<std::string> ScanFolder(PageLines& lines, const std::string& folder, const ViewerSettings& settings,
-                                      Big5Encoder& encoder);
+std::optional<std::string> ScanFolder(
+    PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder);
 
 // The six lines of one cell.
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
-                        const ViewerSettings& settings, Big5Encoder& encoder);
+    const ViewerSettings& settings, Big5Encoder& encoder);
 
 // "name  (    12.3kb)": the size in kilobytes right-aligned in eight places.
 std::string ThumbnailLabel(const std::string& name, std::int32_t size);

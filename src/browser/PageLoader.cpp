@@ -23,7 +23,7 @@ void HandOverPage(PageLines& lines, WebView& view)
     struct Emptier {
         PageLines& lines;
         ~Emptier() { lines.clear(); }
-    } emptier{lines};
+    } emptier { lines };
     const QByteArray PageStream = PageBytes(lines);
     LoadPageIntoView(view, PageStream);
 }

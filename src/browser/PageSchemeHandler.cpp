@@ -21,7 +21,7 @@ int OpenRegularFile(const std::string& path)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
-    struct stat info {};
+    struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return -1;
@@ -39,8 +39,8 @@ QByteArray MimeTypeOf(const std::string& path)
 
 bool PageSchemeHandler::IsPageUrl(const QUrl& url)
 {
-    return url.scheme() == QLatin1String(Scheme) && url.path() == QLatin1String("/") &&
-           url.query().startsWith(QLatin1String("page="));
+    return url.scheme() == QLatin1String(Scheme) && url.path() == QLatin1String("/")
+        && url.query().startsWith(QLatin1String("page="));
 }
 
 QUrl PageSchemeHandler::SetPage(QByteArray page)
@@ -73,8 +73,8 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->reply(QByteArrayLiteral("text/html"), buffer);
         return;
     }
-    const std::optional<std::string> path =
-        PicturePath(url.path(QUrl::FullyEncoded).toLatin1(), url.query(QUrl::FullyEncoded).toLatin1());
+    const std::optional<std::string> path
+        = PicturePath(url.path(QUrl::FullyEncoded).toLatin1(), url.query(QUrl::FullyEncoded).toLatin1());
     if (!path || url.hasFragment() || !IsPictureName(*path)) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;

@@ -49,8 +49,8 @@ const char RelayScript[] = R"JS(
 
 bool IsCommandRelay(const QUrl& url)
 {
-    return url.scheme() == QLatin1String(PageSchemeHandler::Scheme) &&
-           url.query(QUrl::FullyEncoded).startsWith(QLatin1String(CommandQueryPrefix));
+    return url.scheme() == QLatin1String(PageSchemeHandler::Scheme)
+        && url.query(QUrl::FullyEncoded).startsWith(QLatin1String(CommandQueryPrefix));
 }
 
 // The text the page assigned, in the address form the handler reads: each
@@ -152,12 +152,12 @@ WebView::WebView(QWidget* parent)
     });
     // A render process that dies takes the page with it: bring the page back.
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
-                QTimer::singleShot(0, this, [this] {
-                    if (!currentPage_.isNull())
-                        LoadCurrentPage();
-                });
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+            QTimer::singleShot(0, this, [this] {
+                if (!currentPage_.isNull())
+                    LoadCurrentPage();
             });
+        });
 }
 
 WebView::~WebView()

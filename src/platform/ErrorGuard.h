@@ -10,8 +10,7 @@ void ReportCurrentException() noexcept;
 
 // Runs one event handler. An exception leaving it is reported and the rest
 // of the handler is skipped; none ever reaches Qt's event loop.
-template <class Handler>
-void Guarded(Handler&& handler) noexcept
+template <class Handler> void Guarded(Handler&& handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();
@@ -21,12 +20,10 @@ void Guarded(Handler&& handler) noexcept
 }
 
 // A slot for connect() that runs handler inside the guard.
-template <class Handler>
-auto GuardedSlot(Handler handler)
+template <class Handler> auto GuardedSlot(Handler handler)
 {
-    return [handler = std::move(handler)](auto&&... args) {
-        Guarded([&] { handler(std::forward<decltype(args)>(args)...); });
-    };
+    return [handler = std::move(handler)](
+               auto&&... args) { Guarded([&] { handler(std::forward<decltype(args)>(args)...); }); };
 }
 
 } // namespace tavo

@@ -10,8 +10,8 @@ class DialogChooser final : public FolderChooser {
 public:
     std::optional<std::string> Choose(QWidget* parent, const std::string& startFolder) override
     {
-        const QString chosen = QFileDialog::getExistingDirectory(
-            parent, QString(), QFile::decodeName(QByteArray::fromStdString(startFolder)),
+        const QString chosen = QFileDialog::getExistingDirectory(parent, QString(),
+            QFile::decodeName(QByteArray::fromStdString(startFolder)),
             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
         if (chosen.isEmpty())
             return std::nullopt;

@@ -68,7 +68,7 @@ std::string NormalFolderPath(const std::string& path)
 
 std::vector<std::string> FolderChain(const std::string& normalPath)
 {
-    std::vector<std::string> chain{"/"};
+    std::vector<std::string> chain { "/" };
     for (std::size_t pos = normalPath.find('/', 1); pos != std::string::npos; pos = normalPath.find('/', pos + 1))
         chain.push_back(normalPath.substr(0, pos));
     if (normalPath != "/")
@@ -103,7 +103,7 @@ std::vector<std::string> ListSubfolders(const std::string& folder)
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
+            struct stat info { };
             isFolder = stat(JoinPath(folder, name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         }
         if (isFolder)

@@ -24,8 +24,7 @@ constexpr QRgb kTransparent = 0x00000000;
 const QVector<QRgb>& SixteenColours()
 {
     static const QVector<QRgb> table = {
-        kTransparent,
-        qRgb(0x00, 0x00, 0x00), // black
+        kTransparent, qRgb(0x00, 0x00, 0x00), // black
         qRgb(0x80, 0x80, 0x80), // grey
         qRgb(0xC0, 0xC0, 0xC0), // silver
         qRgb(0xFF, 0xFF, 0xFF), // white
@@ -338,8 +337,7 @@ QImage BlankPageGlyph()
     QImage image = Canvas(16, 15);
     QPainter painter(&image);
     QPolygonF page;
-    page << QPointF(2.5, 0.5) << QPointF(9.5, 0.5) << QPointF(13.5, 4.5)
-         << QPointF(13.5, 14.5) << QPointF(2.5, 14.5);
+    page << QPointF(2.5, 0.5) << QPointF(9.5, 0.5) << QPointF(13.5, 4.5) << QPointF(13.5, 14.5) << QPointF(2.5, 14.5);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     painter.setBrush(Qt::white);
     painter.drawPolygon(page);
@@ -363,8 +361,7 @@ QImage GearGlyph()
     for (int i = 0; i < 8; ++i) {
         QPainterPath tooth;
         tooth.addRect(QRectF(-1.4, -7.6, 2.8, 4));
-        wheel = wheel.united(
-            QTransform().translate(centre.x(), centre.y()).rotate(i * 45.0 + 22.5).map(tooth));
+        wheel = wheel.united(QTransform().translate(centre.x(), centre.y()).rotate(i * 45.0 + 22.5).map(tooth));
     }
     QPainterPath hole;
     hole.addEllipse(centre, 2, 2);
@@ -394,7 +391,7 @@ QImage BannerPicture()
 
     // The English name, shrunk until it clears the emblem.
     QFont latin;
-    latin.setFamilies({"DejaVu Sans", "Liberation Sans", "Arial", "Helvetica"});
+    latin.setFamilies({ "DejaVu Sans", "Liberation Sans", "Arial", "Helvetica" });
     latin.setBold(true);
     int size = 17;
     for (; size > 8; --size) {
@@ -404,14 +401,13 @@ QImage BannerPicture()
     }
     painter.setFont(latin);
     painter.setPen(QColor(0x00, 0x00, 0x80));
-    painter.drawText(QRectF(4, 4, 144, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("TAVO Photo Viewer"));
+    painter.drawText(QRectF(4, 4, 144, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TAVO Photo Viewer"));
 
     // The Chinese name, under it and as wide as the banner allows.
     const QString chinese = QString::fromUtf8("數碼照片瀏覽器");
     QFont cjk;
-    cjk.setFamilies({"Noto Sans CJK TC", "Noto Sans CJK HK", "Noto Sans CJK JP",
-                     "WenQuanYi Micro Hei", "Microsoft JhengHei", "PMingLiU"});
+    cjk.setFamilies({ "Noto Sans CJK TC", "Noto Sans CJK HK", "Noto Sans CJK JP", "WenQuanYi Micro Hei",
+        "Microsoft JhengHei", "PMingLiU" });
     for (size = 22; size > 8; --size) {
         cjk.setPixelSize(size);
         if (QFontMetrics(cjk).horizontalAdvance(chinese) <= 160)
@@ -439,7 +435,7 @@ QIcon ApplicationIcon()
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(TrueColour(EmblemPicture(16))));
     icon.addPixmap(QPixmap::fromImage(ApplicationEmblem()));
-    for (int size : {48, 64, 128})
+    for (int size : { 48, 64, 128 })
         icon.addPixmap(QPixmap::fromImage(TrueColour(EmblemPicture(size))));
     return icon;
 }

@@ -13,7 +13,7 @@ public:
         // The caption is the application's title, which Qt takes from the
         // executable's name: "TAVOPhoto".
         QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        QCoreApplication::applicationName(), text, QMessageBox::Ok, QApplication::activeWindow());
+            QCoreApplication::applicationName(), text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
 };

@@ -3,7 +3,10 @@
 namespace tavo {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 unsigned char Folded(char c)
 {
@@ -18,11 +21,15 @@ int CompareNatural(const std::string& a, const std::string& b)
     while (i < a.size() && j < b.size()) {
         if (IsDigit(a[i]) && IsDigit(b[j])) {
             std::size_t si = i, sj = j;
-            while (si < a.size() && a[si] == '0') ++si;
-            while (sj < b.size() && b[sj] == '0') ++sj;
+            while (si < a.size() && a[si] == '0')
+                ++si;
+            while (sj < b.size() && b[sj] == '0')
+                ++sj;
             std::size_t ei = si, ej = sj;
-            while (ei < a.size() && IsDigit(a[ei])) ++ei;
-            while (ej < b.size() && IsDigit(b[ej])) ++ej;
+            while (ei < a.size() && IsDigit(a[ei]))
+                ++ei;
+            while (ej < b.size() && IsDigit(b[ej]))
+                ++ej;
             if (ei - si != ej - sj)
                 return ei - si < ej - sj ? -1 : 1;
             for (std::size_t k = 0; k < ei - si; ++k) {
@@ -37,8 +44,10 @@ int CompareNatural(const std::string& a, const std::string& b)
             return ca < cb ? -1 : 1;
         ++i, ++j;
     }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
     return 0;
 }
 

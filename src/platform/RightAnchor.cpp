@@ -21,8 +21,8 @@ RightAnchor::RightAnchor(QWidget* child)
 bool RightAnchor::eventFilter(QObject* watched, QEvent* event)
 {
     // A label whose text changes asks its parent for a new layout.
-    if (watched == child_->parentWidget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    if (watched == child_->parentWidget()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         Place();
     return false;
 }

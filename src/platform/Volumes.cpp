@@ -14,19 +14,18 @@ bool IsUnder(const std::string& path, const std::string& folder)
 {
     if (folder == "/")
         return !path.empty() && path[0] == '/';
-    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                              path[folder.size()] == '/');
+    return path == folder
+        || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
 } // namespace
 
 bool HoldsUserFiles(const std::string& mountPoint, const std::string& fsType)
 {
-    static const std::set<std::string> pseudo = {
-        "proc",   "sysfs",   "devtmpfs", "devpts",   "tmpfs",      "ramfs",  "cgroup",  "cgroup2",
-        "pstore", "bpf",     "debugfs",  "tracefs",  "securityfs", "mqueue", "hugetlbfs", "configfs",
-        "fusectl", "autofs", "binfmt_misc", "nsfs",  "efivarfs",   "squashfs", "overlay", "rpc_pipefs",
-        "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal", "nfsd", "tracefs"};
+    static const std::set<std::string> pseudo = { "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "ramfs", "cgroup",
+        "cgroup2", "pstore", "bpf", "debugfs", "tracefs", "securityfs", "mqueue", "hugetlbfs", "configfs", "fusectl",
+        "autofs", "binfmt_misc", "nsfs", "efivarfs", "squashfs", "overlay", "rpc_pipefs", "selinuxfs",
+        "fuse.gvfsd-fuse", "fuse.portal", "nfsd", "tracefs" };
     if (mountPoint == "/")
         return true;
     if (pseudo.count(fsType) != 0)
@@ -34,7 +33,7 @@ bool HoldsUserFiles(const std::string& mountPoint, const std::string& fsType)
     // Removable media mount under /run/media; the rest of /run is the system's.
     if (IsUnder(mountPoint, "/run/media"))
         return true;
-    for (const char* system : {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib"}) {
+    for (const char* system : { "/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib" }) {
         if (IsUnder(mountPoint, system))
             return false;
     }
@@ -43,7 +42,7 @@ bool HoldsUserFiles(const std::string& mountPoint, const std::string& fsType)
 
 std::vector<std::string> ListUserVolumes()
 {
-    std::vector<std::string> volumes{"/"};
+    std::vector<std::string> volumes { "/" };
     for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
         const std::string mountPoint = QFile::encodeName(info.rootPath()).toStdString();
         const std::string fsType = info.fileSystemType().toStdString();

@@ -31,7 +31,7 @@ protected:
 
     test::MessageRecorder messages;
     test::TempFolder settingsFolder;
-    ScopedSettingsFile settingsFile{settingsFolder.Path() + "/TAVOPhoto.ini"};
+    ScopedSettingsFile settingsFile { settingsFolder.Path() + "/TAVOPhoto.ini" };
     std::unique_ptr<TMainForm> form;
 };
 
@@ -43,46 +43,46 @@ TEST_F(MainFormTest, HoldsEveryControlWithItsKindAndParent)
         const char* parent; // the nearest named ancestor that the form designs
     };
     const Control controls[] = {
-        {"Splitter1", "QSplitter", "MainForm"},
-        {"Panel1", "QFrame", "Splitter1"},
-        {"Panel2", "QFrame", "Panel1"},
-        {"Image1", "tavo::ImageControl", "Panel2"},
-        {"DriveComboBox1", "tavo::DriveComboBox", "Panel2"},
-        {"SetupBtn", "QToolButton", "Panel2"},
-        {"DirectoryListBox1", "tavo::DirectoryListBox", "Panel1"},
-        {"Panel3", "QFrame", "Splitter1"},
-        {"Notebook1", "QStackedWidget", "Panel3"},
-        {"IconView", "tavo::WebView", "SmallIcon"},
-        {"Panel4", "QFrame", "ShowPic"},
-        {"PVOpenAppBtn", "QToolButton", "Panel4"},
-        {"PVFitSizeBtn", "QToolButton", "Panel4"},
-        {"PVFullSizeBtn", "QToolButton", "Panel4"},
-        {"PVP90Btn", "QToolButton", "Panel4"},
-        {"PVN90Btn", "QToolButton", "Panel4"},
-        {"FileDescript", "QLabel", "Panel4"},
-        {"PicViewScroll", "QScrollArea", "ShowPic"},
-        {"PicView", "tavo::ImageControl", "PicViewScroll"},
-        {"Splitter2", "QSplitter", "SelectedFileView"},
-        {"Panel7", "QFrame", "Splitter2"},
-        {"Panel8", "QFrame", "Panel7"},
-        {"CopyBtn", "QToolButton", "Panel8"},
-        {"RemoveBtn", "QToolButton", "Panel8"},
-        {"ClearBtn", "QToolButton", "Panel8"},
-        {"SelectedTotalFiles", "QLabel", "Panel8"},
-        {"SelectedTotalSizes", "QLabel", "Panel8"},
-        {"SelectedGrid", "tavo::StringGrid", "Panel7"},
-        {"Panel9", "QFrame", "Splitter2"},
-        {"Panel6", "QFrame", "Panel9"},
-        {"SVOpenAppBtn", "QToolButton", "Panel6"},
-        {"SVFitSizeBtn", "QToolButton", "Panel6"},
-        {"SVFullSizeBtn", "QToolButton", "Panel6"},
-        {"SVP90Btn", "QToolButton", "Panel6"},
-        {"SVN90Btn", "QToolButton", "Panel6"},
-        {"SelectedViewScroll", "QScrollArea", "Panel9"},
-        {"SelectedView", "tavo::ImageControl", "SelectedViewScroll"},
-        {"Panel5", "QFrame", "Panel3"},
-        {"TabSet1", "tavo::TabSet", "Panel5"},
-        {"PB", "QProgressBar", "Panel5"},
+        { "Splitter1", "QSplitter", "MainForm" },
+        { "Panel1", "QFrame", "Splitter1" },
+        { "Panel2", "QFrame", "Panel1" },
+        { "Image1", "tavo::ImageControl", "Panel2" },
+        { "DriveComboBox1", "tavo::DriveComboBox", "Panel2" },
+        { "SetupBtn", "QToolButton", "Panel2" },
+        { "DirectoryListBox1", "tavo::DirectoryListBox", "Panel1" },
+        { "Panel3", "QFrame", "Splitter1" },
+        { "Notebook1", "QStackedWidget", "Panel3" },
+        { "IconView", "tavo::WebView", "SmallIcon" },
+        { "Panel4", "QFrame", "ShowPic" },
+        { "PVOpenAppBtn", "QToolButton", "Panel4" },
+        { "PVFitSizeBtn", "QToolButton", "Panel4" },
+        { "PVFullSizeBtn", "QToolButton", "Panel4" },
+        { "PVP90Btn", "QToolButton", "Panel4" },
+        { "PVN90Btn", "QToolButton", "Panel4" },
+        { "FileDescript", "QLabel", "Panel4" },
+        { "PicViewScroll", "QScrollArea", "ShowPic" },
+        { "PicView", "tavo::ImageControl", "PicViewScroll" },
+        { "Splitter2", "QSplitter", "SelectedFileView" },
+        { "Panel7", "QFrame", "Splitter2" },
+        { "Panel8", "QFrame", "Panel7" },
+        { "CopyBtn", "QToolButton", "Panel8" },
+        { "RemoveBtn", "QToolButton", "Panel8" },
+        { "ClearBtn", "QToolButton", "Panel8" },
+        { "SelectedTotalFiles", "QLabel", "Panel8" },
+        { "SelectedTotalSizes", "QLabel", "Panel8" },
+        { "SelectedGrid", "tavo::StringGrid", "Panel7" },
+        { "Panel9", "QFrame", "Splitter2" },
+        { "Panel6", "QFrame", "Panel9" },
+        { "SVOpenAppBtn", "QToolButton", "Panel6" },
+        { "SVFitSizeBtn", "QToolButton", "Panel6" },
+        { "SVFullSizeBtn", "QToolButton", "Panel6" },
+        { "SVP90Btn", "QToolButton", "Panel6" },
+        { "SVN90Btn", "QToolButton", "Panel6" },
+        { "SelectedViewScroll", "QScrollArea", "Panel9" },
+        { "SelectedView", "tavo::ImageControl", "SelectedViewScroll" },
+        { "Panel5", "QFrame", "Panel3" },
+        { "TabSet1", "tavo::TabSet", "Panel5" },
+        { "PB", "QProgressBar", "Panel5" },
     };
     EXPECT_EQ(std::size(controls), 40u);
     for (const Control& c : controls) {
@@ -105,20 +105,20 @@ TEST_F(MainFormTest, ButtonsCarryTheirHintsCaptionsAndGlyphs)
         const char* caption; // "" for a glyph button
     };
     const Button buttons[] = {
-        {form->PVOpenAppBtn, "檔案編輯", ""},
-        {form->SVOpenAppBtn, "檔案編輯", ""},
-        {form->PVFitSizeBtn, "放大至可顯示範圍", "Fit"},
-        {form->SVFitSizeBtn, "放大至可顯示範圍", "Fit"},
-        {form->PVFullSizeBtn, "以 1 比 1 的方法顯示", "1:1"},
-        {form->SVFullSizeBtn, "以 1 比 1 的方法顯示", "1:1"},
-        {form->PVP90Btn, "以逆時針方向將照片旋轉 90°", ""},
-        {form->SVP90Btn, "以逆時針方向將照片旋轉 90°", ""},
-        {form->PVN90Btn, "以順時針方向將照片旋轉 90°", ""},
-        {form->SVN90Btn, "以順時針方向將照片旋轉 90°", ""},
-        {form->CopyBtn, "複製目前選取列表中的所有檔案", ""},
-        {form->RemoveBtn, "從選取列表中，刪除目前項目，檔案並不影響", ""},
-        {form->ClearBtn, "消除選取列表的內容", ""},
-        {form->SetupBtn, "照片瀏覽器設定", ""},
+        { form->PVOpenAppBtn, "檔案編輯", "" },
+        { form->SVOpenAppBtn, "檔案編輯", "" },
+        { form->PVFitSizeBtn, "放大至可顯示範圍", "Fit" },
+        { form->SVFitSizeBtn, "放大至可顯示範圍", "Fit" },
+        { form->PVFullSizeBtn, "以 1 比 1 的方法顯示", "1:1" },
+        { form->SVFullSizeBtn, "以 1 比 1 的方法顯示", "1:1" },
+        { form->PVP90Btn, "以逆時針方向將照片旋轉 90°", "" },
+        { form->SVP90Btn, "以逆時針方向將照片旋轉 90°", "" },
+        { form->PVN90Btn, "以順時針方向將照片旋轉 90°", "" },
+        { form->SVN90Btn, "以順時針方向將照片旋轉 90°", "" },
+        { form->CopyBtn, "複製目前選取列表中的所有檔案", "" },
+        { form->RemoveBtn, "從選取列表中，刪除目前項目，檔案並不影響", "" },
+        { form->ClearBtn, "消除選取列表的內容", "" },
+        { form->SetupBtn, "照片瀏覽器設定", "" },
     };
     for (const Button& b : buttons) {
         const QString name = b.button->objectName();
@@ -128,11 +128,11 @@ TEST_F(MainFormTest, ButtonsCarryTheirHintsCaptionsAndGlyphs)
         EXPECT_EQ(b.button->size(), QSize(20, 20)) << name.toStdString();
     }
     // The two toolbars are the same five buttons at the same places.
-    const int left[] = {2, 24, 43, 63, 83};
-    const QToolButton* picture[] = {form->PVOpenAppBtn, form->PVFitSizeBtn, form->PVFullSizeBtn, form->PVP90Btn,
-                                    form->PVN90Btn};
-    const QToolButton* selected[] = {form->SVOpenAppBtn, form->SVFitSizeBtn, form->SVFullSizeBtn, form->SVP90Btn,
-                                     form->SVN90Btn};
+    const int left[] = { 2, 24, 43, 63, 83 };
+    const QToolButton* picture[]
+        = { form->PVOpenAppBtn, form->PVFitSizeBtn, form->PVFullSizeBtn, form->PVP90Btn, form->PVN90Btn };
+    const QToolButton* selected[]
+        = { form->SVOpenAppBtn, form->SVFitSizeBtn, form->SVFullSizeBtn, form->SVP90Btn, form->SVN90Btn };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(picture[i]->pos(), QPoint(left[i], 0));
         EXPECT_EQ(selected[i]->pos(), QPoint(left[i], 0));
@@ -152,7 +152,7 @@ TEST_F(MainFormTest, StartsOnTabZeroWithTheCurrentFoldersPage)
 {
     EXPECT_EQ(form->TabSet1->TabIndex(), 0);
     EXPECT_EQ(form->Notebook1->currentIndex(), 0);
-    EXPECT_EQ(form->TabSet1->Tabs(), QStringList({"縮圖瀏覽", "個別瀏覽", "已選取照片"}));
+    EXPECT_EQ(form->TabSet1->Tabs(), QStringList({ "縮圖瀏覽", "個別瀏覽", "已選取照片" }));
     EXPECT_TRUE(form->IconView->HasDocument());
     const QString head = QString::fromUtf8("現在瀏覽目錄：") + QDir::currentPath();
     ASSERT_TRUE(WaitFor([&] { return Js("document.getElementById('HeadLine').textContent").toString() == head; }));
@@ -188,7 +188,7 @@ TEST_F(MainFormTest, ChoosingAVolumeMovesTheFolderListAndAFailureIsReported)
     const std::string volumeA = root.MakeFolder("a");
     const std::string volumeB = root.MakeFolder("b");
     const std::string deep = root.MakeFolder("a/photos");
-    const std::vector<std::string> volumes = {"/", volumeA, volumeB};
+    const std::vector<std::string> volumes = { "/", volumeA, volumeB };
     form->DriveComboBox1->SetVolumes(volumes);
     form->DirectoryListBox1->SetVolumes(volumes);
 
@@ -218,7 +218,7 @@ TEST_F(MainFormTest, SplittersResizeTheirPanels)
     form->show();
     const int panel1 = form->Panel1->width();
     const int panel7 = form->Panel7->width();
-    form->Splitter1->setSizes({panel1 + 40, form->Panel3->width() - 40});
+    form->Splitter1->setSizes({ panel1 + 40, form->Panel3->width() - 40 });
     EXPECT_EQ(form->Panel1->width(), panel1 + 40);
     EXPECT_EQ(form->Panel7->width(), panel7);
 }

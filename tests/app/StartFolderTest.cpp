@@ -46,10 +46,10 @@ protected:
 TEST_F(StartFolderTest, StartsOnDefaultPathWithTheFilesSettings)
 {
     const std::string photos = temp.MakeFolder("photos");
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg" })
         test::WriteJpeg(photos + "/" + name, 4, 4);
-    auto form = Start("[SmallIcon]\nPics_In_Row=2\nPicsize_W=100\nPicsize_H=$32\n[General]\nDefault_Path=" + photos +
-                      "\n");
+    auto form
+        = Start("[SmallIcon]\nPics_In_Row=2\nPicsize_W=100\nPicsize_H=$32\n[General]\nDefault_Path=" + photos + "\n");
     EXPECT_EQ(form->DirectoryListBox1->Directory(), photos);
     EXPECT_EQ(form->Settings().ThumbsPerRow, 2);
     EXPECT_EQ(form->Settings().ThumbWidth, 100);
@@ -60,16 +60,16 @@ TEST_F(StartFolderTest, StartsOnDefaultPathWithTheFilesSettings)
     EXPECT_EQ(RunJs(page, "document.images.length").toInt(), 5);
     EXPECT_EQ(RunJs(page, "document.images[0].width + 'x' + document.images[0].height").toString(), "100x50");
     // Two cells a row: rows of 2, 2 and 1.
-    EXPECT_EQ(RunJs(page, "Array.from(document.querySelectorAll('table table[border=\"0\"] > tbody > tr')).length")
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        RunJs(page, "Array.from(document.querySelectorAll('table table[border=\"0\"] > tbody > tr')).length").toInt(),
+        3);
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(StartFolderTest, WithoutAUsableDefaultPathStartsOnTheCurrentFolder)
 {
     const std::string missing = temp.Path() + "/gone";
-    const std::string cases[] = {"", "[General]\nDefault_Path=\n", "[General]\nDefault_Path=" + missing + "\n"};
+    const std::string cases[] = { "", "[General]\nDefault_Path=\n", "[General]\nDefault_Path=" + missing + "\n" };
     for (const std::string& ini : cases) {
         auto form = Start(ini);
         EXPECT_EQ(QString::fromStdString(form->DirectoryListBox1->Directory()), QDir::currentPath()) << ini;
@@ -77,14 +77,14 @@ TEST_F(StartFolderTest, WithoutAUsableDefaultPathStartsOnTheCurrentFolder)
         EXPECT_EQ(ShownFolder(*form), QDir::currentPath()) << ini;
         EXPECT_TRUE(messages.messages.empty()) << ini;
     }
-    struct stat info {};
+    struct stat info { };
     EXPECT_NE(stat((temp.Path() + "/gone").c_str(), &info), 0);
 }
 
 TEST_F(StartFolderTest, NoFileIsCreatedAndOpeningAFolderBuildsItsPageOnTabZero)
 {
     auto form = Start("");
-    struct stat info {};
+    struct stat info { };
     EXPECT_NE(stat((temp.Path() + "/TAVOPhoto.ini").c_str(), &info), 0);
 
     const std::string other = temp.MakeFolder("other");

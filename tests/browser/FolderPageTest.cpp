@@ -21,21 +21,21 @@ std::string Bytes(const PageLines& lines)
 
 TEST(ThumbnailPage, EmptyPageIsExactlyItsTenLines)
 {
-    PageLines lines{"kept"};
+    PageLines lines { "kept" };
     WriteEmptyPage(lines);
-    const std::string expected =
-        "kept\r\n"
-        "<html><head>\r\n"
-        "<meta http-equiv='Content-Language' content='zh-tw'>\r\n"
-        "<meta http-equiv='Content-Type' content='text/html; charset=big5'>\r\n"
-        "<title>TAVO_JPGViewer</title></head>\r\n"
-        "<body topmargin='0' leftmargin='0'>\r\n"
-        "<table border='0' width='100%'>\r\n"
-        "<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>\r\n"
-        "<p ID='HeadLine'>\xb2{\xa6\x62\xc2\x73\xc4\xfd\xa5\xd8\xbf\xfd\xa1\x47</p></font></b>\r\n"
-        "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: "
-        "0'></p>\r\n"
-        "</td></tr></table></body></html>\r\n";
+    const std::string expected
+        = "kept\r\n"
+          "<html><head>\r\n"
+          "<meta http-equiv='Content-Language' content='zh-tw'>\r\n"
+          "<meta http-equiv='Content-Type' content='text/html; charset=big5'>\r\n"
+          "<title>TAVO_JPGViewer</title></head>\r\n"
+          "<body topmargin='0' leftmargin='0'>\r\n"
+          "<table border='0' width='100%'>\r\n"
+          "<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>\r\n"
+          "<p ID='HeadLine'>\xb2{\xa6\x62\xc2\x73\xc4\xfd\xa5\xd8\xbf\xfd\xa1\x47</p></font></b>\r\n"
+          "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: "
+          "0'></p>\r\n"
+          "</td></tr></table></body></html>\r\n";
     EXPECT_EQ(Bytes(lines), expected);
 }
 
@@ -61,12 +61,12 @@ std::string HeadBytes(const std::string& folderInPage)
            "<form method='GET' action='http://thumbnails.invalid/' name='TestForm'>\r\n"
            "<table border='0' width='100%'>\r\n"
            "<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>\r\n"
-           "<p ID='HeadLine'>\xb2{\xa6\x62\xc2\x73\xc4\xfd\xa5\xd8\xbf\xfd\xa1\x47" +
-           folderInPage +
-           "</p></font></b>\r\n"
-           "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: "
-           "0'></p>\r\n"
-           "<table border=0 width='100%'>\r\n";
+           "<p ID='HeadLine'>\xb2{\xa6\x62\xc2\x73\xc4\xfd\xa5\xd8\xbf\xfd\xa1\x47"
+        + folderInPage
+        + "</p></font></b>\r\n"
+          "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: "
+          "0'></p>\r\n"
+          "<table border=0 width='100%'>\r\n";
 }
 
 const char Tail[] = "</tr></table>\r\n</td></tr></table></form></body></html>\r\n";
@@ -75,16 +75,16 @@ std::string CellBytes(const std::string& path, const std::string& label, int ind
 {
     return "<td align='center'>\r\n"
            "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
-           "<a href=\"javascript:PicOnclick('" +
-           label + "','view')\"><font size='2'>" + label +
-           "\r\n"
-           "<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('" +
-           label + "','selected'," + std::to_string(index) +
-           ")\"></font></a>\r\n"
-           "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
-           "<img src='" +
-           path + "' width='" + std::to_string(width) + "' height='" + std::to_string(height) +
-           "'></p></td></tr></table></td>\r\n";
+           "<a href=\"javascript:PicOnclick('"
+        + label + "','view')\"><font size='2'>" + label
+        + "\r\n"
+          "<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('"
+        + label + "','selected'," + std::to_string(index)
+        + ")\"></font></a>\r\n"
+          "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+          "<img src='"
+        + path + "' width='" + std::to_string(width) + "' height='" + std::to_string(height)
+        + "'></p></td></tr></table></td>\r\n";
 }
 
 std::string FolderPageBytes(const std::string& folder, const ViewerSettings& settings, std::string* problem = nullptr)
@@ -107,16 +107,16 @@ TEST(FolderPage, IsExactlyItsLinesForSmallFolders)
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::size_t>> files; // name, size
-        std::vector<std::string> rows;                          // the expected lines between head and tail
+        std::vector<std::string> rows; // the expected lines between head and tail
     };
     TempFolder temp;
     const std::vector<Case> cases = {
-        {"no pictures", {{"notes.txt", 10}}, {}},
-        {"one picture", {{"a.jpg", 123456}, {"b.txt", 5}}, {"<tr>\r\n", "a.jpg  (   120.6kb)|a.jpg|0"}},
-        {"pictures in name order, indices over pictures only",
-         {{"img10.JPG", 1024}, {"img2.bmp", 0}, {"readme", 1}, {"IMG1.jpg", 2048}},
-         {"<tr>\r\n", "IMG1.jpg  (     2.0kb)|IMG1.jpg|0", "img2.bmp  (     0.0kb)|img2.bmp|1",
-          "img10.JPG  (     1.0kb)|img10.JPG|2"}},
+        { "no pictures", { { "notes.txt", 10 } }, {} },
+        { "one picture", { { "a.jpg", 123456 }, { "b.txt", 5 } }, { "<tr>\r\n", "a.jpg  (   120.6kb)|a.jpg|0" } },
+        { "pictures in name order, indices over pictures only",
+            { { "img10.JPG", 1024 }, { "img2.bmp", 0 }, { "readme", 1 }, { "IMG1.jpg", 2048 } },
+            { "<tr>\r\n", "IMG1.jpg  (     2.0kb)|IMG1.jpg|0", "img2.bmp  (     0.0kb)|img2.bmp|1",
+                "img10.JPG  (     1.0kb)|img10.JPG|2" } },
     };
     for (const Case& c : cases) {
         const std::string folder = temp.MakeFolder(c.name);
@@ -155,8 +155,8 @@ TEST(FolderPage, StartsARowEveryThumbsPerRowCells)
         else if (line == "<td align='center'>")
             shape.push_back("cell");
     }
-    const std::vector<std::string> expected = {"<tr>",      "cell", "cell", "cell", "</tr><tr>", "cell",
-                                               "cell",      "cell", "</tr><tr>", "cell"};
+    const std::vector<std::string> expected
+        = { "<tr>", "cell", "cell", "cell", "</tr><tr>", "cell", "cell", "cell", "</tr><tr>", "cell" };
     EXPECT_EQ(shape, expected);
     EXPECT_EQ(lines.size(), 3 + 7 * 6u);
 }
@@ -177,8 +177,8 @@ TEST(FolderPage, ListsFilesAndLinksToFilesOnly)
         if (line.rfind("<img src='", 0) == 0)
             listed.push_back(line.substr(10, line.find('\'', 10) - 10));
     }
-    const std::vector<std::string> expected = {PictureAddress(temp.Path() + "/link.jpg"),
-                                               PictureAddress(temp.Path() + "/real.jpg")};
+    const std::vector<std::string> expected
+        = { PictureAddress(temp.Path() + "/link.jpg"), PictureAddress(temp.Path() + "/real.jpg") };
     EXPECT_EQ(listed, expected);
 }
 
@@ -194,9 +194,18 @@ TEST(FolderPage, AFolderThatCannotBeListedGivesTheMessageAndNoCells)
 TEST(FolderPage, PictureNames)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"photo.JPG", true},  {"photo.jpg", true},   {"a.bmp", true},    {"a.BMP", true},
-        {"notajpg", true},    {"photo.Jpg", false},  {"photo.jpeg", false}, {"photo.gif", false},
-        {"jp", false},        {"", false},           {"/x/y.jpg", true}, {"photo.jpG", false},
+        { "photo.JPG", true },
+        { "photo.jpg", true },
+        { "a.bmp", true },
+        { "a.BMP", true },
+        { "notajpg", true },
+        { "photo.Jpg", false },
+        { "photo.jpeg", false },
+        { "photo.gif", false },
+        { "jp", false },
+        { "", false },
+        { "/x/y.jpg", true },
+        { "photo.jpG", false },
     };
     for (const auto& [name, picture] : cases)
         EXPECT_EQ(IsPictureName(name), picture) << name;
@@ -205,14 +214,14 @@ TEST(FolderPage, PictureNames)
 TEST(FolderPage, LabelsRoundTheSizeToTheNearestTenthTiesToEven)
 {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {123456, "IMG_0001.JPG  (   120.6kb)"},
-        {0, "IMG_0001.JPG  (     0.0kb)"},
-        {1024 + 256, "IMG_0001.JPG  (     1.2kb)"}, // 1.25
-        {1024 + 768, "IMG_0001.JPG  (     1.8kb)"}, // 1.75
-        {3 * 1024 + 256, "IMG_0001.JPG  (     3.2kb)"},
-        {5 * 1024 + 768, "IMG_0001.JPG  (     5.8kb)"},
-        {2147483647, "IMG_0001.JPG  (2097152.0kb)"},
-        {-1, "IMG_0001.JPG  (    -0.0kb)"},
+        { 123456, "IMG_0001.JPG  (   120.6kb)" },
+        { 0, "IMG_0001.JPG  (     0.0kb)" },
+        { 1024 + 256, "IMG_0001.JPG  (     1.2kb)" }, // 1.25
+        { 1024 + 768, "IMG_0001.JPG  (     1.8kb)" }, // 1.75
+        { 3 * 1024 + 256, "IMG_0001.JPG  (     3.2kb)" },
+        { 5 * 1024 + 768, "IMG_0001.JPG  (     5.8kb)" },
+        { 2147483647, "IMG_0001.JPG  (2097152.0kb)" },
+        { -1, "IMG_0001.JPG  (    -0.0kb)" },
     };
     for (const auto& [size, label] : cases)
         EXPECT_EQ(ThumbnailLabel("IMG_0001.JPG", size), label) << size;

@@ -87,7 +87,7 @@ TEST_F(ThumbnailPageEngineTest, HostileNamesShowLoadAndClickBackExactly)
     ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
     EXPECT_EQ(Js("Array.from(document.images).filter(i => i.naturalWidth === 6).length").toInt(), int(names.size()));
     EXPECT_EQ(Js("document.getElementById('HeadLine').textContent").toString(),
-              QString::fromUtf8("現在瀏覽目錄：") + QString::fromStdString(folder));
+        QString::fromUtf8("現在瀏覽目錄：") + QString::fromStdString(folder));
 
     const QVariantList shown = Js("Array.from(document.links).map(a => a.textContent)").toList();
     for (const std::string& name : names) {

@@ -23,23 +23,24 @@ using test::RunJs;
 using test::WaitFor;
 
 // Lines 5 to 14 of a folder page: the page's two script functions.
-const char PageScript[] = "<script>\r\n"
-                          "function PicOnclick( file, action) {\r\n"
-                          "  location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+ ');'\r\n"
-                          "}\r\n"
-                          "function CBOnclick( file, action, objIndex) {\r\n"
-                          "var theForm = document.TestForm;\r\n"
-                          "value = theForm.ChkBox[objIndex].checked;\r\n"
-                          "location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+','+ \"'\"+ value "
-                          "+ \"'\"+ ');'\r\n"
-                          "}\r\n"
-                          "</script>\r\n";
+const char PageScript[]
+    = "<script>\r\n"
+      "function PicOnclick( file, action) {\r\n"
+      "  location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+ ');'\r\n"
+      "}\r\n"
+      "function CBOnclick( file, action, objIndex) {\r\n"
+      "var theForm = document.TestForm;\r\n"
+      "value = theForm.ChkBox[objIndex].checked;\r\n"
+      "location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+','+ \"'\"+ value "
+      "+ \"'\"+ ');'\r\n"
+      "}\r\n"
+      "</script>\r\n";
 
 QByteArray Page(const std::string& body)
 {
     return QByteArray("<html><head>\r\n<meta http-equiv='Content-Type' content='text/html; charset=big5'>\r\n"
-                      "<title>t</title></head>\r\n") +
-           PageScript + "<body>\r\n" + QByteArray::fromStdString(body) + "\r\n</body></html>\r\n";
+                      "<title>t</title></head>\r\n")
+        + PageScript + "<body>\r\n" + QByteArray::fromStdString(body) + "\r\n</body></html>\r\n";
 }
 
 class WebViewTest : public ::testing::Test {
@@ -105,7 +106,7 @@ TEST_F(WebViewTest, PageCommandsReachTheHandlerInAddressFormAndCancelledLeaveThe
     // Cancelled: the same document, with its ticks, is still there.
     EXPECT_EQ(Js("window.sentinel").toInt(), 42);
     EXPECT_EQ(Js("[document.TestForm.ChkBox[0].checked, document.TestForm.ChkBox[1].checked].join()").toString(),
-              "true,true");
+        "true,true");
 
     Js("document.TestForm.ChkBox[0].click();");
     ASSERT_TRUE(WaitFor([&] { return addresses.size() == 4; }));
@@ -124,15 +125,15 @@ TEST_F(WebViewTest, TextsOfAnyCharacterArriveUnchanged)
 
 TEST_F(WebViewTest, PageIsDecodedByItsMetaLineAndReplacedWhole)
 {
-    Load(Page("<form name='TestForm'><input type='checkbox' name='ChkBox' id='box'></form><p id='head'>" +
-              ToBig5("現在瀏覽目錄：") + "</p>"));
+    Load(Page("<form name='TestForm'><input type='checkbox' name='ChkBox' id='box'></form><p id='head'>"
+        + ToBig5("現在瀏覽目錄：") + "</p>"));
     EXPECT_EQ(Js("document.characterSet").toString(), "Big5");
     EXPECT_EQ(Js("document.getElementById('head').textContent").toString(), QString::fromUtf8("現在瀏覽目錄："));
     Js("document.getElementById('box').checked = true;");
 
     Load(Page("<p id='second'>second</p>"));
-    EXPECT_EQ(Js("document.getElementById('head') === null && document.getElementById('second') !== null").toBool(),
-              true);
+    EXPECT_EQ(
+        Js("document.getElementById('head') === null && document.getElementById('second') !== null").toBool(), true);
 
     Load(Page("<form name='TestForm'><input type='checkbox' name='ChkBox' id='box'></form>"));
     EXPECT_EQ(Js("document.getElementById('box').checked").toBool(), false);
@@ -173,12 +174,16 @@ TEST_F(WebViewTest, ServesPictureFilesAndNothingElse)
         int width; // 0: must not load
     };
     const std::vector<Case> cases = {
-        {jpeg, 8},          {oddBytes, 5},
-        {dir + "/small.bmp", 3}, {link, 8},
-        {text, 0},          {folderNamedLikeAPicture, 0},
-        {fifo, 0},          {dir + "/missing.jpg", 0},
+        { jpeg, 8 },
+        { oddBytes, 5 },
+        { dir + "/small.bmp", 3 },
+        { link, 8 },
+        { text, 0 },
+        { folderNamedLikeAPicture, 0 },
+        { fifo, 0 },
+        { dir + "/missing.jpg", 0 },
         // Served as a picture; the engine sees it is none and shows nothing.
-        {textNamedLikeAPicture, 0},
+        { textNamedLikeAPicture, 0 },
     };
     std::string body;
     for (const Case& c : cases)
@@ -201,7 +206,8 @@ TEST_F(WebViewTest, ComesBackAfterItsRenderProcessDies)
     ASSERT_TRUE(terminated.wait(30000));
 
     view.LoadPage(Page("<p id='next'>next</p>"));
-    ASSERT_TRUE(WaitFor([&] { return RunJs(view.Page(), "document.getElementById('next') !== null", 2000).toBool(); }, 60000));
+    ASSERT_TRUE(
+        WaitFor([&] { return RunJs(view.Page(), "document.getElementById('next') !== null", 2000).toBool(); }, 60000));
     EXPECT_NE(view.Page()->renderProcessPid(), pid);
 }
 

@@ -17,14 +17,14 @@ TEST(ReportText, AddsAFullStopAfterACharacterAboveTheFullStop)
         const char* shown;
     };
     const Case cases[] = {
-        {"Cannot open file a.jpg", "Cannot open file a.jpg."},
-        {"Bitmap image is not valid.", "Bitmap image is not valid."},
-        {"Unable to open '/x' directory.\n", "Unable to open '/x' directory.\n"},
-        {"ends in a dash -", "ends in a dash -"},
-        {"ends in a slash /", "ends in a slash /."},
-        {"ends in a digit 7", "ends in a digit 7."},
-        {"所選項目已經在選取列表中。", "所選項目已經在選取列表中。."},
-        {"", ""},
+        { "Cannot open file a.jpg", "Cannot open file a.jpg." },
+        { "Bitmap image is not valid.", "Bitmap image is not valid." },
+        { "Unable to open '/x' directory.\n", "Unable to open '/x' directory.\n" },
+        { "ends in a dash -", "ends in a dash -" },
+        { "ends in a slash /", "ends in a slash /." },
+        { "ends in a digit 7", "ends in a digit 7." },
+        { "所選項目已經在選取列表中。", "所選項目已經在選取列表中。." },
+        { "", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReportText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;

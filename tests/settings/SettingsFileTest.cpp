@@ -13,34 +13,34 @@ namespace {
 TEST(WholeNumber, AcceptsWhatTheSettingsWrite)
 {
     const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
-        {"0", 0},
-        {"-2", -2},
-        {"+7", 7},
-        {" 300", 300},
-        {"   42", 42},
-        {"300px", std::nullopt},
-        {"300 ", std::nullopt},
-        {"abc", std::nullopt},
-        {"", std::nullopt},
-        {" ", std::nullopt},
-        {"-", std::nullopt},
-        {"$4", 4},
-        {"0x4", 4},
-        {"0X1f", 31},
-        {"x4", 4},
-        {"X4", 4},
-        {"$", std::nullopt},
-        {"0x", std::nullopt},
-        {"-$10", -16},
-        {"$7FFFFFFF", 2147483647},
-        {"$80000000", std::nullopt},
-        {"2147483647", 2147483647},
-        {"2147483648", std::nullopt},
-        {"-2147483648", -2147483647 - 1},
-        {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"12a", std::nullopt},
-        {"1.5", std::nullopt},
+        { "0", 0 },
+        { "-2", -2 },
+        { "+7", 7 },
+        { " 300", 300 },
+        { "   42", 42 },
+        { "300px", std::nullopt },
+        { "300 ", std::nullopt },
+        { "abc", std::nullopt },
+        { "", std::nullopt },
+        { " ", std::nullopt },
+        { "-", std::nullopt },
+        { "$4", 4 },
+        { "0x4", 4 },
+        { "0X1f", 31 },
+        { "x4", 4 },
+        { "X4", 4 },
+        { "$", std::nullopt },
+        { "0x", std::nullopt },
+        { "-$10", -16 },
+        { "$7FFFFFFF", 2147483647 },
+        { "$80000000", std::nullopt },
+        { "2147483647", 2147483647 },
+        { "2147483648", std::nullopt },
+        { "-2147483648", -2147483647 - 1 },
+        { "-2147483649", std::nullopt },
+        { "99999999999999999999", std::nullopt },
+        { "12a", std::nullopt },
+        { "1.5", std::nullopt },
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
@@ -65,16 +65,16 @@ TEST(IniFile, ReadsAsThePrivateProfileFunctionsDo)
         const char* value;
     };
     const Case cases[] = {
-        {"SmallIcon", "Pics_In_Row", "4"},
-        {"SMALLICON", "pics_in_row", "4"},
-        {"SmallIcon", "Picsize_W", "300"},
-        {"SmallIcon", "Empty", ""},
-        {"SmallIcon", "Missing", ""},
-        {"SmallIcon", "dup", "first"},
-        {"general", "DEFAULT_PATH", "/home/u/相片"},
-        {"Missing", "Default_Path", ""},
+        { "SmallIcon", "Pics_In_Row", "4" },
+        { "SMALLICON", "pics_in_row", "4" },
+        { "SmallIcon", "Picsize_W", "300" },
+        { "SmallIcon", "Empty", "" },
+        { "SmallIcon", "Missing", "" },
+        { "SmallIcon", "dup", "first" },
+        { "general", "DEFAULT_PATH", "/home/u/相片" },
+        { "Missing", "Default_Path", "" },
         // Only the first section of a name is read.
-        {"SmallIcon", "Picsize_H", ""},
+        { "SmallIcon", "Picsize_H", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(file.ReadString(c.section, c.key), c.value) << c.section << "/" << c.key;
@@ -89,7 +89,7 @@ TEST(IniFile, CutsValuesAt2047BytesAndReadsAMissingFileAsEmpty)
     test::TempFolder temp;
     const std::string path = temp.Path() + "/TAVOPhoto.ini";
     EXPECT_EQ(IniFile::Load(path).ReadString("General", "Default_Path"), "");
-    struct stat info {};
+    struct stat info { };
     EXPECT_NE(stat(path.c_str(), &info), 0) << "reading must not create the file";
 }
 
@@ -102,13 +102,13 @@ TEST(SettingsFile, TakesPositiveWholeNumbersElseTheDefaults)
         const char* defaultPath;
     };
     const Case cases[] = {
-        {"", 3, 260, 192, "/", ""},
-        {"[SmallIcon]\nPics_In_Row=0\nPicsize_W=300px\nPicsize_H=-5\n", 3, 260, 192, "/", ""},
-        {"[SmallIcon]\nPics_In_Row=-2\nPicsize_W= 300\nPicsize_H=$C0\n", 3, 300, 192, "/", ""},
-        {"[SmallIcon]\nPics_In_Row=letters\n", 3, 260, 192, "/", ""},
-        {"[SmallIcon]\nPics_In_Row=$4\n", 4, 260, 192, "/", ""},
-        {"[smallicon]\npics_in_row=0x4\n[GENERAL]\nDEFAULT_PATH=/photos\n", 4, 260, 192, "/photos", "/photos"},
-        {"[General]\nDefault_Path=\n", 3, 260, 192, "/", ""},
+        { "", 3, 260, 192, "/", "" },
+        { "[SmallIcon]\nPics_In_Row=0\nPicsize_W=300px\nPicsize_H=-5\n", 3, 260, 192, "/", "" },
+        { "[SmallIcon]\nPics_In_Row=-2\nPicsize_W= 300\nPicsize_H=$C0\n", 3, 300, 192, "/", "" },
+        { "[SmallIcon]\nPics_In_Row=letters\n", 3, 260, 192, "/", "" },
+        { "[SmallIcon]\nPics_In_Row=$4\n", 4, 260, 192, "/", "" },
+        { "[smallicon]\npics_in_row=0x4\n[GENERAL]\nDEFAULT_PATH=/photos\n", 4, 260, 192, "/photos", "/photos" },
+        { "[General]\nDefault_Path=\n", 3, 260, 192, "/", "" },
     };
     for (const Case& c : cases) {
         const StoredSettings stored = ReadSettings(IniFile::Parse(c.text));

@@ -19,7 +19,7 @@ public:
         : scope_(*this)
     {
     }
-    void Show(const QString& text, MessageIcon icon) override { messages.push_back({text, icon}); }
+    void Show(const QString& text, MessageIcon icon) override { messages.push_back({ text, icon }); }
 
     std::vector<ShownMessage> messages;
 

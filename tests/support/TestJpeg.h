@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <string>
 
 namespace tavo::test {
@@ -8,5 +9,18 @@ namespace tavo::test {
 // Writes a real baseline JPEG through libjpeg: width x height pixels of one
 // colour. Returns the path.
 std::string WriteJpeg(const std::string& path, int width, int height, QColor colour = QColor(200, 40, 40));
+
+struct JpegOptions {
+    bool grayscale = false;
+    bool progressive = false;
+    int quality = 90;
+    // 0 writes no EXIF block; 1 to 8 write an APP1 EXIF block with that tag.
+    int exifOrientation = 0;
+    // The EXIF block in Motorola ("MM") byte order instead of Intel ("II").
+    bool bigEndianExif = false;
+};
+
+// Writes picture's pixels as a real JPEG through libjpeg. Returns the path.
+std::string WriteJpegPicture(const std::string& path, const QImage& picture, const JpegOptions& options = {});
 
 } // namespace tavo::test

@@ -1,0 +1,217 @@
+// The picture viewer's costs, each beside its floor in the same run:
+//   loading a 20+ megapixel JPEG beside a bare libjpeg decode of it,
+//   a quarter turn of that picture beside a memcpy of its bitmap,
+//   the first paint after a fit beside a repaint, and a turn's peak memory.
+//   build/bench/viewer_bench
+#include "platform/ImageControl.h"
+#include "viewer/FitArithmetic.h"
+#include "viewer/PictureLoading.h"
+#include "viewer/QuarterTurn.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int kWidth = 5600;
+constexpr int kHeight = 3700; // 20.7 megapixels
+
+// A photo-like JPEG: smooth gradients with fine texture, quality 90.
+std::string WritePhoto()
+{
+    char pattern[] = "/tmp/tavo-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        throw std::runtime_error("mkdtemp");
+    const std::string path = std::string(pattern) + "/photo.jpg";
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file.get());
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(kWidth * 3);
+    unsigned noise = 12345;
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < kWidth; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int grain = int((noise >> 16) & 15);
+            row[x * 3] = JSAMPLE((x * 255 / kWidth + grain) & 0xFF);
+            row[x * 3 + 1] = JSAMPLE((y * 255 / kHeight + grain) & 0xFF);
+            row[x * 3 + 2] = JSAMPLE(((x + y) / 40 + grain) & 0xFF);
+        }
+        JSAMPROW rows[] = { row.data() };
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return path;
+}
+
+const std::string& Photo()
+{
+    static const std::string path = WritePhoto();
+    return path;
+}
+
+const QImage& Picture()
+{
+    static const QImage picture = tavo::LoadPicture(Photo());
+    return picture;
+}
+
+void LoadPicture(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImage picture = tavo::LoadPicture(Photo());
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+// The floor: libjpeg alone, default settings, into a newly allocated buffer.
+void BareLibjpegDecode(benchmark::State& state)
+{
+    for (auto _ : state) {
+        FILE* file = std::fopen(Photo().c_str(), "rb");
+        jpeg_decompress_struct info {};
+        jpeg_error_mgr errors {};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        const std::size_t line = std::size_t(info.output_width) * 3;
+        std::unique_ptr<JSAMPLE[]> pixels(new JSAMPLE[line * info.output_height]);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW rows[] = { pixels.get() + line * info.output_scanline };
+            jpeg_read_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        benchmark::DoNotOptimize(pixels.get());
+    }
+}
+
+void QuarterTurn(benchmark::State& state)
+{
+    const QImage& picture = Picture();
+    int lastColumn = 0;
+    for (auto _ : state) {
+        QImage turned = tavo::QuarterTurn(
+            picture, tavo::TurnDirection::Clockwise, [&lastColumn](int column) { lastColumn = column; });
+        benchmark::DoNotOptimize(turned.constBits());
+    }
+    benchmark::DoNotOptimize(lastColumn);
+    state.counters["megapixels"] = double(picture.width()) * picture.height() / 1e6;
+}
+
+// The floor: copying the same bitmap into a buffer that is already touched.
+void MemcpyBitmap(benchmark::State& state)
+{
+    const QImage& picture = Picture();
+    const std::size_t bytes = std::size_t(picture.sizeInBytes());
+    std::vector<uchar> target(bytes, 1);
+    for (auto _ : state) {
+        std::memcpy(target.data(), picture.constBits(), bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The first paint after a fit scales the picture for the control's new size.
+void FirstPaintAfterFit(benchmark::State& state)
+{
+    tavo::ImageControl control;
+    control.SetPicture(Picture());
+    control.SetStretch(true);
+    const QSize fitted = tavo::FittedSize(Picture().width(), Picture().height(), 1848, 840);
+    QImage target(fitted, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        // A different size each time, as each fit to a new area is.
+        control.resize(fitted.width() - (step++ & 1), fitted.height());
+        control.render(&target);
+    }
+}
+
+void Repaint(benchmark::State& state)
+{
+    tavo::ImageControl control;
+    control.SetPicture(Picture());
+    control.SetStretch(true);
+    control.resize(tavo::FittedSize(Picture().width(), Picture().height(), 1848, 840));
+    QImage target(control.size(), QImage::Format_RGB32);
+    control.render(&target);
+    for (auto _ : state)
+        control.render(&target);
+}
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+// Memory held at the peak of a turn, the picture's own included, as a
+// multiple of one bitmap. The control gives up its picture for the turned one.
+void TurnPeakMemory(benchmark::State& state)
+{
+    double ratio = 0;
+    for (auto _ : state) {
+        const long before = StatusKb("VmRSS:");
+        QImage shown = tavo::LoadPicture(Photo());
+        const double bitmapKb = double(shown.sizeInBytes()) / 1024;
+        std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts from here
+        shown = tavo::QuarterTurn(shown, tavo::TurnDirection::Clockwise);
+        const long peak = StatusKb("VmHWM:");
+        ratio = double(peak - before) / bitmapKb;
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+    state.counters["peak_over_bitmap"] = ratio;
+}
+
+} // namespace
+
+BENCHMARK(TurnPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadPicture)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BareLibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(QuarterTurn)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(MemcpyBitmap)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(FirstPaintAfterFit)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Repaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

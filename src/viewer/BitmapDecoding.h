@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <cstdio>
+
+namespace tavo {
+
+// Reads a Windows bitmap file, keeping its colour depth where a QImage can
+// hold it (1, 8, 16, 24 and 32 bits; 4-bit palettes become 8-bit). Throws
+// AppError "Bitmap image is not valid" for anything else, and refuses a
+// bitmap too large for the machine before reading its pixels.
+QImage DecodeBitmap(std::FILE* file);
+
+} // namespace tavo

@@ -1,0 +1,35 @@
+#include "viewer/PictureLoading.h"
+
+#include "platform/AppError.h"
+#include "viewer/BitmapDecoding.h"
+#include "viewer/JpegDecoding.h"
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+
+namespace tavo {
+
+bool IsJpegName(const std::string& path)
+{
+    if (path.size() < 3)
+        return false;
+    const std::string ending = path.substr(path.size() - 3);
+    return ending == "jpg" || ending == "JPG";
+}
+
+QImage LoadPicture(const std::string& path)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    struct stat status { };
+    // A folder opens for reading here but holds no picture to read.
+    if (!file || fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
+        throw AppError("Cannot open file " + path);
+    // libjpeg reads 4 KB at a time; fewer, larger reads cost less.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
+    if (IsJpegName(path))
+        return DecodeJpeg(file.get());
+    return DecodeBitmap(file.get());
+}
+
+} // namespace tavo

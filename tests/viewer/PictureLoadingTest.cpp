@@ -1,0 +1,365 @@
+#include "viewer/PictureLoading.h"
+#include "platform/AppError.h"
+#include "platform/ImageControl.h"
+#include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+#include "viewer/BitmapMemory.h"
+
+#include <QImageWriter>
+#include <QSet>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace tavo {
+namespace {
+
+using test::JpegOptions;
+using test::TempFolder;
+using test::WriteJpegPicture;
+
+// Four solid quadrants (red, green / blue, white), each a whole number of
+// JPEG blocks so that compression keeps them clean.
+const QRgb kQuadrants[2][2] = { { qRgb(220, 30, 30), qRgb(30, 200, 40) }, { qRgb(30, 40, 210), qRgb(240, 240, 240) } };
+
+QImage Quadrants(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, kQuadrants[y * 2 / height][x * 2 / width]);
+    return picture;
+}
+
+bool Near(QRgb actual, QRgb expected, int tolerance = 40)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= tolerance
+        && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+// Checks the centre of every quadrant of an upright Quadrants picture.
+void ExpectUprightQuadrants(const QImage& picture)
+{
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const int x = picture.width() * (2 * col + 1) / 4;
+            const int y = picture.height() * (2 * row + 1) / 4;
+            EXPECT_TRUE(Near(picture.pixel(x, y), kQuadrants[row][col]))
+                << "quadrant " << row << "," << col << " shows " << std::hex << picture.pixel(x, y);
+        }
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string WriteBmp(const TempFolder& folder, const std::string& name, const QImage& picture)
+{
+    const std::string path = folder.Path() + "/" + name;
+    QImageWriter writer(QString::fromStdString(path), "bmp");
+    if (!writer.write(picture))
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+QImage Palette8(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.append(qRgb(i, 255 - i, (i * 7) & 0xFF));
+    picture.setColorTable(colours);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, uint((x + y * 3) & 0xFF));
+    return picture;
+}
+
+TEST(PictureLoadingTest, OnlyNamesEndingInLowerOrUpperJpgAreJpegs)
+{
+    const struct {
+        const char* name;
+        bool jpeg;
+    } cases[] = {
+        { "photo.jpg", true },
+        { "PHOTO.JPG", true },
+        { "jpg", true },
+        { "/a/b.bmp/c.jpg", true },
+        { "photo.Jpg", false },
+        { "photo.jpG", false },
+        { "photo.jpeg", false },
+        { "photo.bmp", false },
+        { "pg", false },
+        { "", false },
+        { "photo.jpg ", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsJpegName(c.name), c.jpeg) << c.name;
+}
+
+TEST(PictureLoadingTest, JpegsDecodeWholeAtFullSizeInto24Bits)
+{
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        JpegOptions options;
+    } cases[] = {
+        { "photo.jpg", 1600, 1200, {} },
+        { "PHOTO.JPG", 64, 32, {} },
+        { "progressive.jpg", 96, 64, { false, true } },
+        { "odd size.jpg", 37, 5, {} },
+        { "grey.jpg", 32, 64, { true } },
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage original = Quadrants(c.width, c.height);
+        const std::string path = WriteJpegPicture(folder.Path() + "/" + c.name, original, c.options);
+        const QImage loaded = LoadPicture(path);
+        EXPECT_EQ(loaded.size(), QSize(c.width, c.height)) << c.name;
+        EXPECT_EQ(loaded.depth(), 24) << c.name;
+        EXPECT_EQ(loaded.format(), QImage::Format_RGB888) << c.name;
+        if (!c.options.grayscale && c.width >= 32 && c.height >= 32)
+            ExpectUprightQuadrants(loaded);
+    }
+}
+
+TEST(PictureLoadingTest, GreyJpegKeepsAllItsGreyLevels)
+{
+    TempFolder folder;
+    QImage ramp(256, 16, QImage::Format_RGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgb(x, x, x));
+    JpegOptions options;
+    options.grayscale = true;
+    options.quality = 100;
+    const QImage loaded = LoadPicture(WriteJpegPicture(folder.Path() + "/ramp.jpg", ramp, options));
+    QSet<int> levels;
+    for (int y = 0; y < loaded.height(); ++y)
+        for (int x = 0; x < loaded.width(); ++x) {
+            const QRgb pixel = loaded.pixel(x, y);
+            ASSERT_TRUE(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)) << x << "," << y;
+            levels.insert(qRed(pixel));
+        }
+    // A reduction to 236 levels would leave at most 236.
+    EXPECT_GT(levels.size(), 250);
+}
+
+TEST(PictureLoadingTest, ExifOrientationsAllShowUpright)
+{
+    // For each tag, where the upright picture's pixel (x, y) is stored in the
+    // file, whose stored picture is w x h.
+    using Place = std::function<QPoint(int x, int y, int w, int h)>;
+    const struct {
+        int orientation;
+        bool bigEndian;
+        bool turned; // stored with width and height swapped
+        Place stored;
+    } cases[] = {
+        { 1, false, false, [](int x, int y, int, int) { return QPoint(x, y); } },
+        { 2, false, false, [](int x, int y, int w, int) { return QPoint(w - 1 - x, y); } },
+        { 3, false, false, [](int x, int y, int w, int h) { return QPoint(w - 1 - x, h - 1 - y); } },
+        { 4, false, false, [](int x, int y, int, int h) { return QPoint(x, h - 1 - y); } },
+        { 5, false, true, [](int x, int y, int, int) { return QPoint(y, x); } },
+        { 6, false, true, [](int x, int y, int, int h) { return QPoint(y, h - 1 - x); } },
+        { 7, false, true, [](int x, int y, int w, int h) { return QPoint(w - 1 - y, h - 1 - x); } },
+        { 8, false, true, [](int x, int y, int w, int) { return QPoint(w - 1 - y, x); } },
+        { 6, true, true, [](int x, int y, int, int h) { return QPoint(y, h - 1 - x); } },
+        { 3, true, false, [](int x, int y, int w, int h) { return QPoint(w - 1 - x, h - 1 - y); } },
+    };
+    TempFolder folder;
+    const QImage upright = Quadrants(64, 32);
+    for (const auto& c : cases) {
+        const int w = c.turned ? upright.height() : upright.width();
+        const int h = c.turned ? upright.width() : upright.height();
+        QImage stored(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < upright.height(); ++y)
+            for (int x = 0; x < upright.width(); ++x)
+                stored.setPixel(c.stored(x, y, w, h), upright.pixel(x, y));
+        JpegOptions options;
+        options.exifOrientation = c.orientation;
+        options.bigEndianExif = c.bigEndian;
+        const std::string path
+            = folder.Path() + "/o" + std::to_string(c.orientation) + (c.bigEndian ? "mm" : "ii") + ".jpg";
+        const QImage loaded = LoadPicture(WriteJpegPicture(path, stored, options));
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation) + (c.bigEndian ? " MM" : " II"));
+        EXPECT_EQ(loaded.size(), upright.size());
+        ExpectUprightQuadrants(loaded);
+    }
+}
+
+TEST(PictureLoadingTest, JpegCutOffHalfwayShowsWhatWasDecoded)
+{
+    TempFolder folder;
+    QImage noise(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * y) & 0xFF, (x ^ y) & 0xFF));
+    const std::string whole = WriteJpegPicture(folder.Path() + "/whole.jpg", noise);
+    const std::string bytes = ReadBytes(whole);
+    const std::string cut = folder.WriteFile("cut.jpg", bytes.substr(0, bytes.size() / 2));
+
+    const QImage full = LoadPicture(whole);
+    QImage partial;
+    EXPECT_NO_THROW(partial = LoadPicture(cut));
+    ASSERT_EQ(partial.size(), QSize(256, 256));
+    // The first rows lie wholly in the half that is there.
+    for (int y = 0; y < 64; ++y)
+        ASSERT_EQ(std::memcmp(partial.constScanLine(y), full.constScanLine(y), 256 * 3), 0) << "row " << y;
+    EXPECT_NE(partial, full);
+}
+
+TEST(PictureLoadingTest, BitmapsKeepTheirOwnDepthUntilAJpegReplacesThem)
+{
+    TempFolder folder;
+    const QImage palette = Palette8(40, 30);
+    const std::string palettePath = WriteBmp(folder, "palette.bmp", palette);
+    const std::string truePath = WriteBmp(folder, "TRUE.BMP", Quadrants(40, 30));
+    // Any other ending goes to the bitmap reader too.
+    const std::string mixedPath = WriteBmp(folder, "mixed.Jpg", palette);
+    const std::string jpegPath = test::WriteJpeg(folder.Path() + "/after.jpg", 48, 20);
+
+    ImageControl control;
+    LoadPicture(control, palettePath);
+    EXPECT_EQ(control.Picture().depth(), 8);
+    EXPECT_EQ(control.Picture().size(), QSize(40, 30));
+    EXPECT_EQ(control.Picture().colorTable(), palette.colorTable());
+    EXPECT_EQ(control.Picture().pixelIndex(7, 5), palette.pixelIndex(7, 5));
+
+    LoadPicture(control, jpegPath);
+    EXPECT_EQ(control.Picture().depth(), 24);
+    EXPECT_EQ(control.Picture().size(), QSize(48, 20));
+
+    LoadPicture(control, truePath);
+    EXPECT_EQ(control.Picture().depth(), 24);
+    ExpectUprightQuadrants(control.Picture());
+
+    LoadPicture(control, mixedPath);
+    EXPECT_EQ(control.Picture().depth(), 8);
+}
+
+TEST(PictureLoadingTest, PathsAreFileSystemBytes)
+{
+    TempFolder folder;
+    const std::string name = "caf\xe9 \xff\xfe.jpg"; // not UTF-8
+    const std::string path = WriteJpegPicture(folder.Path() + "/" + name, Quadrants(32, 32));
+    EXPECT_EQ(LoadPicture(path).size(), QSize(32, 32));
+}
+
+// A real JPEG whose frame header is changed to announce width x height, cut
+// off right after its scan header: a few hundred bytes.
+std::string HugeJpeg(const TempFolder& folder, const std::string& name, int width, int height)
+{
+    std::string bytes = ReadBytes(test::WriteJpeg(folder.Path() + "/" + name, 16, 16));
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    const std::size_t scan = bytes.find("\xFF\xDA");
+    if (frame == std::string::npos || scan == std::string::npos)
+        throw std::runtime_error("no frame or scan header");
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xFF);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xFF);
+    const std::size_t scanLength = (std::size_t(uchar(bytes[scan + 2])) << 8) | uchar(bytes[scan + 3]);
+    return folder.WriteFile(name, bytes.substr(0, scan + 2 + scanLength + 16));
+}
+
+// A bitmap file and info header announcing width x height at 24 bits, and
+// no pixels.
+std::string HugeBmp(const TempFolder& folder, const std::string& name, std::int32_t width, std::int32_t height)
+{
+    std::string bytes(54, '\0');
+    auto put = [&](int at, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes[std::size_t(at + i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, std::uint32_t(width), 4);
+    put(22, std::uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    return folder.WriteFile(name, bytes);
+}
+
+TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
+{
+    TempFolder folder;
+    const std::string tooLarge = "The picture is too large to open: ";
+    const std::string tail = " pixels need more memory than this computer has";
+    const struct {
+        const char* what;
+        std::function<std::string()> make;
+        std::function<std::string(const std::string& path)> text;
+    } cases[] = {
+        { "missing jpg", [&] { return folder.Path() + "/gone.jpg"; },
+            [](const std::string& path) { return "Cannot open file " + path; } },
+        { "missing bmp", [&] { return folder.Path() + "/gone.bmp"; },
+            [](const std::string& path) { return "Cannot open file " + path; } },
+        { "folder named jpg", [&] { return folder.MakeFolder("folder.jpg"); },
+            [](const std::string& path) { return "Cannot open file " + path; } },
+        { "text named jpg", [&] { return folder.WriteFile("text.jpg", "just some text, not a picture"); },
+            [](const std::string&) { return "JPEG error #" + std::to_string(JERR_NO_SOI); } },
+        { "empty jpg", [&] { return folder.WriteFile("empty.jpg", ""); },
+            [](const std::string&) { return "JPEG error #" + std::to_string(JERR_INPUT_EMPTY); } },
+        { "zero-width jpg", [&] { return HugeJpeg(folder, "zero.jpg", 0, 16); },
+            [](const std::string&) { return "JPEG error #" + std::to_string(JERR_EMPTY_IMAGE); } },
+        { "text named bmp", [&] { return folder.WriteFile("text.bmp", "just some text, not a picture"); },
+            [](const std::string&) { return std::string("Bitmap image is not valid"); } },
+        { "empty bmp", [&] { return folder.WriteFile("empty.bmp", ""); },
+            [](const std::string&) { return std::string("Bitmap image is not valid"); } },
+        { "jpeg named bmp", [&] { return test::WriteJpeg(folder.Path() + "/really.bmp", 8, 8); },
+            [](const std::string&) { return std::string("Bitmap image is not valid"); } },
+        { "bmp without pixels", [&] { return HugeBmp(folder, "bare.bmp", 64, 64); },
+            [](const std::string&) { return std::string("Bitmap image is not valid"); } },
+        { "65535 x 65535 jpg", [&] { return HugeJpeg(folder, "huge.jpg", 65535, 65535); },
+            [&](const std::string&) { return tooLarge + "65535 x 65535" + tail; } },
+        { "bmp of a million squared", [&] { return HugeBmp(folder, "huge.bmp", 1000000, -1000000); },
+            [&](const std::string&) { return tooLarge + "1000000 x 1000000" + tail; } },
+    };
+    ImageControl control;
+    const QImage before = Quadrants(20, 10);
+    control.SetPicture(before);
+    for (const auto& c : cases) {
+        const std::string path = c.make();
+        try {
+            LoadPicture(control, path);
+            ADD_FAILURE() << c.what << " loaded";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.what(), c.text(path)) << c.what;
+        }
+        EXPECT_EQ(control.Picture().cacheKey(), before.cacheKey()) << c.what;
+    }
+}
+
+TEST(PictureLoadingTest, JpegLargerThanHalfTheMemoryIsRefusedBeforeDecoding)
+{
+    // The largest picture libjpeg itself accepts; refused only where the
+    // machine cannot hold two of it.
+    const std::uint64_t bytes = 65500ull * 65500ull * 3;
+    if (bytes <= PictureMemoryLimit())
+        GTEST_SKIP() << "this machine could hold the picture";
+    TempFolder folder;
+    try {
+        LoadPicture(HugeJpeg(folder, "big.jpg", 65500, 65500));
+        ADD_FAILURE() << "loaded";
+    } catch (const AppError& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "The picture is too large to open: 65500 x 65500 pixels need more memory than this computer has");
+    }
+}
+
+} // namespace
+} // namespace tavo

@@ -1,0 +1,266 @@
+#include "ArgumentRecorder.h"
+#include "app/MainFormUnit.h"
+#include "support/MessageRecorder.h"
+#include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+#include "viewer/FitArithmetic.h"
+#include "viewer/PictureLoading.h"
+#include "viewer/QuarterTurn.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace tavo {
+namespace {
+
+using test::ArgumentRecorder;
+using test::MessageRecorder;
+using test::TempFolder;
+
+// One picture page's controls, so each case runs on both pages.
+struct Page {
+    const char* name;
+    int notebookPage;
+    ImageControl* TMainForm::*view;
+    QScrollArea* TMainForm::*scrollBox;
+    QToolButton* TMainForm::*fit;
+    QToolButton* TMainForm::*actualSize;
+    QToolButton* TMainForm::*counterClockwise;
+    QToolButton* TMainForm::*clockwise;
+};
+
+const Page kPages[] = {
+    { "picture page", 1, &TMainForm::PicView, &TMainForm::PicViewScroll, &TMainForm::PVFitSizeBtn,
+        &TMainForm::PVFullSizeBtn, &TMainForm::PVP90Btn, &TMainForm::PVN90Btn },
+    { "selection page", 2, &TMainForm::SelectedView, &TMainForm::SelectedViewScroll, &TMainForm::SVFitSizeBtn,
+        &TMainForm::SVFullSizeBtn, &TMainForm::SVP90Btn, &TMainForm::SVN90Btn },
+};
+
+class PicturePagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = TMainForm::Create();
+        ASSERT_TRUE(form);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    // Shows the page and gives its scroll box a visible area of exactly
+    // width x height while no scroll bar shows.
+    void SetArea(const Page& page, int width, int height)
+    {
+        form->Notebook1->setCurrentIndex(page.notebookPage);
+        QScrollArea* box = form.get()->*page.scrollBox;
+        box->setFixedSize(width, height);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+
+    std::string Jpeg(const std::string& name, int width, int height)
+    {
+        return test::WriteJpeg(folder.Path() + "/" + name, width, height);
+    }
+
+    MessageRecorder messages;
+    TempFolder folder;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(PicturePagesTest, FitShowsThePictureWholeInTheVisibleAreaAndActualSizeOnePixelEach)
+{
+    for (const Page& page : kPages) {
+        SCOPED_TRACE(page.name);
+        ImageControl& view = *(form.get()->*page.view);
+        QScrollArea& box = *(form.get()->*page.scrollBox);
+        SetArea(page, 600, 400);
+        LoadPicture(view, Jpeg("big.jpg", 1600, 1200));
+        const qint64 pictureKey = view.Picture().cacheKey();
+
+        (form.get()->*page.fit)->click();
+        EXPECT_EQ(view.size(), QSize(533, 400));
+        EXPECT_FALSE(view.AutoSize());
+        EXPECT_TRUE(view.Stretch());
+        // The fit only sizes the control: the picture is the same bitmap.
+        EXPECT_EQ(view.Picture().cacheKey(), pictureKey);
+
+        (form.get()->*page.actualSize)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(view.size(), QSize(1600, 1200));
+        EXPECT_TRUE(view.AutoSize());
+        EXPECT_FALSE(view.Stretch());
+        ASSERT_TRUE(box.horizontalScrollBar()->isVisible() && box.verticalScrollBar()->isVisible());
+        const QSize withBars = box.viewport()->size();
+        ASSERT_LT(withBars.width(), 600);
+
+        // Measured with the bars showing, then against the whole area.
+        (form.get()->*page.fit)->click();
+        EXPECT_EQ(view.size(), FittedSize(1600, 1200, withBars.width(), withBars.height()));
+        EXPECT_LT(view.height(), 400);
+        QApplication::processEvents();
+        (form.get()->*page.fit)->click();
+        EXPECT_EQ(view.size(), QSize(533, 400));
+        EXPECT_EQ(view.Picture().cacheKey(), pictureKey);
+    }
+}
+
+TEST_F(PicturePagesTest, FittedSizeStaysWhenTheAreaChanges)
+{
+    const Page& page = kPages[0];
+    ImageControl& view = *form->PicView;
+    SetArea(page, 600, 400);
+    LoadPicture(view, Jpeg("small.jpg", 100, 50));
+    form->PVFitSizeBtn->click();
+    EXPECT_EQ(view.size(), QSize(600, 300));
+    SetArea(page, 300, 200);
+    EXPECT_EQ(view.size(), QSize(600, 300));
+    SetArea(page, 900, 700);
+    EXPECT_EQ(view.size(), QSize(600, 300));
+    EXPECT_TRUE(view.Stretch());
+}
+
+TEST_F(PicturePagesTest, FitOnAnEmptyPictureChangesNothingNotEvenTheMode)
+{
+    for (const Page& page : kPages) {
+        SCOPED_TRACE(page.name);
+        ImageControl& view = *(form.get()->*page.view);
+        ASSERT_TRUE(view.Picture().isNull());
+        const QSize size = view.size();
+        (form.get()->*page.fit)->click();
+        EXPECT_EQ(view.size(), size);
+        EXPECT_TRUE(view.AutoSize());
+        EXPECT_FALSE(view.Stretch());
+    }
+}
+
+TEST_F(PicturePagesTest, TurnButtonsTurnTheShownPictureThenFitIt)
+{
+    for (const Page& page : kPages)
+        for (bool clockwise : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << page.name << (clockwise ? " clockwise" : " counterclockwise"));
+            ImageControl& view = *(form.get()->*page.view);
+            SetArea(page, 600, 400);
+            LoadPicture(view, Jpeg("wide.jpg", 160, 120));
+            const QImage before = view.Picture();
+            // Shown at actual size before: the turn still ends fitted.
+            (form.get()->*page.actualSize)->click();
+
+            (form.get()->*(clockwise ? page.clockwise : page.counterClockwise))->click();
+            EXPECT_TRUE(messages.messages.empty());
+            EXPECT_EQ(view.Picture(),
+                QuarterTurn(before, clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise));
+            EXPECT_EQ(form->PB->maximum(), 160);
+            EXPECT_EQ(form->PB->value(), 159);
+            EXPECT_TRUE(view.Stretch());
+            EXPECT_FALSE(view.AutoSize());
+            EXPECT_EQ(view.size(), QSize(300, 400));
+        }
+}
+
+TEST_F(PicturePagesTest, TurningAOnePixelPictureLeavesTheBarAtZeroOfOne)
+{
+    LoadPicture(*form->PicView, Jpeg("dot.jpg", 1, 1));
+    const QImage before = form->PicView->Picture();
+    form->PVN90Btn->click();
+    EXPECT_EQ(form->PicView->Picture(), before);
+    EXPECT_EQ(form->PB->maximum(), 1);
+    EXPECT_EQ(form->PB->value(), 0);
+}
+
+TEST_F(PicturePagesTest, TurnOfAnEmptyPreviewChangesNeitherPictureNorBar)
+{
+    form->PB->setMaximum(77);
+    form->PB->setValue(33);
+    const QSize size = form->SelectedView->size();
+    form->SVP90Btn->click();
+    form->SVN90Btn->click();
+    EXPECT_TRUE(form->SelectedView->Picture().isNull());
+    EXPECT_EQ(form->SelectedView->size(), size);
+    EXPECT_EQ(form->PB->maximum(), 77);
+    EXPECT_EQ(form->PB->value(), 33);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// Runs in a folder of the test's own, as a relative path means the current one.
+class InFolder {
+public:
+    explicit InFolder(const std::string& path)
+        : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(PicturePagesTest, OpenButtonsHandTheBuiltPathToTheTypesProgram)
+{
+    const ArgumentRecorder& recorder = ArgumentRecorder::Instance();
+    InFolder here(folder.Path());
+
+    // Before any picture, the label's own text names a file in the current folder.
+    recorder.Clear();
+    form->PVOpenAppBtn->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "The specified file was not found.");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
+    test::WriteJpeg(folder.Path() + "/FileDescript", 8, 8);
+    form->PVOpenAppBtn->click();
+    EXPECT_EQ(recorder.WaitForArgument(), folder.Path() + "/FileDescript");
+
+    // The label's path, turned pictures opening as the file on disk is.
+    recorder.Clear();
+    const std::string shown = Jpeg("shown \xe5\x9c\x96.jpg", 8, 8);
+    form->FileDescript->setText(QString::fromStdString(shown));
+    form->PVOpenAppBtn->click();
+    EXPECT_EQ(recorder.WaitForArgument(), shown);
+
+    // No row chosen: the header row's texts, joined by a separator.
+    recorder.Clear();
+    form->SelectedGrid->SetCell(0, 0, QStringLiteral("檔案名稱"));
+    form->SelectedGrid->SetCell(2, 0, QStringLiteral("所在路徑"));
+    form->SVOpenAppBtn->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, "The specified path was not found.");
+    form->SelectedGrid->SetCell(0, 0, QStringLiteral("listed.jpg"));
+    form->SelectedGrid->SetCell(2, 0, QString::fromStdString(folder.Path()));
+    test::WriteJpeg(folder.Path() + "/listed.jpg", 8, 8);
+    form->SVOpenAppBtn->click();
+    EXPECT_EQ(recorder.WaitForArgument(), folder.Path() + "/listed.jpg");
+    EXPECT_EQ(messages.messages.size(), 2u);
+}
+
+TEST_F(PicturePagesTest, OpenButtonsShowAFailureOnceAndChangeNothing)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        { "missing file", folder.Path() + "/gone.jpg", "The specified file was not found." },
+        { "missing folder", folder.Path() + "/gone/a.jpg", "The specified path was not found." },
+        { "no program", folder.WriteFile("notes.tavo", "plain words\n"),
+            "There is no application associated with "
+            "the given filename extension." },
+    };
+    for (const auto& c : cases) {
+        messages.messages.clear();
+        const QString caption = QString::fromStdString(c.file);
+        form->FileDescript->setText(caption);
+        form->PVOpenAppBtn->click();
+        ASSERT_EQ(messages.messages.size(), 1u) << c.what;
+        EXPECT_EQ(messages.messages[0].text, c.message) << c.what;
+        EXPECT_EQ(form->FileDescript->text(), caption);
+    }
+}
+
+} // namespace
+} // namespace tavo
