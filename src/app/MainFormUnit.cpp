@@ -86,6 +86,15 @@ void TMainForm::ConnectHandlers()
     connect(DriveComboBox1, &DriveComboBox::Change, this, GuardedSlot([this] { DriveComboBox1Change(); }));
     connect(DirectoryListBox1, &DirectoryListBox::Change, this, GuardedSlot([this] { DirectoryListBox1Change(); }));
     ConnectPictureHandlers();
+    ConnectDialogHandlers();
+    ConnectSelectionHandlers();
+}
+
+void TMainForm::SetSettings(const ViewerSettings& settings)
+{
+    Viewer = settings;
+    if (Viewer.ThumbsPerRow < 1)
+        Viewer.ThumbsPerRow = 3;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

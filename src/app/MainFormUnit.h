@@ -33,6 +33,12 @@ public:
     void LoadSettings();
 
     const ViewerSettings& Settings() const { return Viewer; }
+    // The settings dialog's save; a per-row value below 1 is taken as 3.
+    void SetSettings(const ViewerSettings& settings);
+
+    // The two dialogs (MainFormDialogs.cpp).
+    void SetupBtnClick();
+    void CopyBtnClick();
 
     // The picture pages' toolbars (MainFormPictures.cpp).
     void PVOpenAppBtnClick();
@@ -54,6 +60,8 @@ private:
     void ApplyDesignedLook();
     void ConnectHandlers();
     void ConnectPictureHandlers();
+    void ConnectDialogHandlers();
+    void ConnectSelectionHandlers();
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;

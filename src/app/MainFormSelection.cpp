@@ -1,0 +1,9 @@
+#include "app/MainFormUnit.h"
+
+namespace tavo {
+
+void TMainForm::ConnectSelectionHandlers()
+{
+}
+
+} // namespace tavo
