@@ -103,7 +103,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TMainForm::FormCreate() { }
+void TMainForm::FormCreate()
+{
+    InitSelectionGrid();
+    UpdateSelectionTotals();
+}
 
 void TMainForm::FormClose()
 {

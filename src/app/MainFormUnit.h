@@ -36,6 +36,18 @@ public:
     // The settings dialog's save; a per-row value below 1 is taken as 3.
     void SetSettings(const ViewerSettings& settings);
 
+    // The selection list and the page commands (MainFormSelection.cpp).
+    void IconViewBeforeNavigate2(const std::string& URL, bool& Cancel);
+    void InitSelectionGrid();
+    bool AddToSelection(const std::string& name, const std::string& sizeText, const std::string& folder);
+    void RemoveFromSelection(const std::string& name, const std::string& folder);
+    void DeleteSelectionRow(int row);
+    void UpdateSelectionTotals();
+    void SelectedGridSelectCell(int ACol, int ARow);
+    void RemoveBtnClick();
+    void ClearBtnClick();
+    int SelectedRowNumber() const { return SelectedRow; }
+
     // The two dialogs (MainFormDialogs.cpp).
     void SetupBtnClick();
     void CopyBtnClick();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selection/SelectionList.h"
+
 #include <QTableWidget>
 
 namespace tavo {
@@ -9,7 +11,7 @@ namespace tavo {
 // (row 1 is the first body row). Whole rows are selected; nothing is edited.
 // SelectCell reports every change of the current cell (by the user, by the
 // program, or by itself when a shrinking row count moves the current row).
-class StringGrid : public QTableWidget {
+class StringGrid : public QTableWidget, public SelectionCells {
     Q_OBJECT
 
 public:
@@ -18,12 +20,12 @@ public:
     int ColCount() const;
     void SetColCount(int count);
     // Counts the header row too: a grid with a header and one body row has 2.
-    int RowCount() const;
+    int RowCount() const override;
     // At least 2 (the header and one body row), as with one fixed row.
-    void SetRowCount(int count);
+    void SetRowCount(int count) override;
 
-    QString Cell(int col, int row) const;
-    void SetCell(int col, int row, const QString& text);
+    QString Cell(int col, int row) const override;
+    void SetCell(int col, int row, const QString& text) override;
     void SetColWidth(int col, int width);
 
     // The current row, 1 or more (the header row is never current).

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace tavo {
+
+// The cells of a grid with one fixed header row, which is all the selection
+// list is: row 0 holds the headers, each row below one picture with its name
+// (column 0), size text (1) and folder (2). The string grid is one.
+class SelectionCells {
+public:
+    virtual ~SelectionCells() = default;
+    virtual int RowCount() const = 0;
+    virtual void SetRowCount(int count) = 0;
+    virtual QString Cell(int col, int row) const = 0;
+    virtual void SetCell(int col, int row, const QString& text) = 0;
+};
+
+// Cells hold names and folders as lossless text of their bytes (FileText.h).
+// The row of the picture with that name (letter case ignored, whole
+// characters) and folder (exactly), wherever it stands; 0 when not listed.
+int FindInSelection(const SelectionCells& cells, const std::string& name, const std::string& folder);
+
+// Appends the picture, reusing the blank row of an empty list; false when it
+// is listed already.
+bool AddToSelection(
+    SelectionCells& cells, const std::string& name, const std::string& sizeText, const std::string& folder);
+// Deletes the picture's row when it is listed.
+void RemoveFromSelection(SelectionCells& cells, const std::string& name, const std::string& folder);
+// Deletes a data row: the rows below move up; the only data row is blanked.
+void DeleteSelectionRow(SelectionCells& cells, int row);
+// Every cell of every row blank, the header row's too.
+void BlankSelectionCells(SelectionCells& cells);
+// The header row's texts.
+void WriteSelectionHeaders(SelectionCells& cells);
+
+// The full path of a data row: its folder, "/" and its name.
+std::string SelectionPath(const SelectionCells& cells, int row);
+
+struct SelectionTotals {
+    int files = 0;
+    double bytes = 0;
+};
+// Counts the listed pictures and adds up their sizes, read from disk now; a
+// file that cannot be opened counts and adds 0.
+SelectionTotals CountSelection(const SelectionCells& cells);
+QString TotalFilesCaption(const SelectionTotals& totals);
+QString TotalSizesCaption(const SelectionTotals& totals);
+
+// "%.1fkb" of the file's size, as a new row shows it.
+std::string SizeText(std::int32_t size);
+
+} // namespace tavo
