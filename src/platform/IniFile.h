@@ -5,14 +5,15 @@
 
 namespace tavo {
 
-// An INI file read the way the Windows private-profile functions read one:
-// "[name]" opens a section, "key=value" holds a value; section and key names
-// match without regard to case; names and values are trimmed of blanks and a
-// value in matching quotes loses them; the first section and key of a name
-// win. Text is kept as the file's bytes.
+// An INI file read and written the way the Windows private-profile functions
+// read and write one: "[name]" opens a section, "key=value" holds a value;
+// section and key names match without regard to case; names and values are
+// trimmed of blanks and a value in matching quotes loses them; the first
+// section and key of a name win. Text is kept as the file's bytes.
 class IniFile {
 public:
-    // A missing or unreadable file reads as an empty one.
+    // A missing or unreadable file reads as an empty one; the file is
+    // remembered for Save and WriteString.
     static IniFile Load(const std::string& path);
     static IniFile Parse(const std::string& text);
 
@@ -20,10 +21,37 @@ public:
     // section or key is missing.
     std::string ReadString(const std::string& section, const std::string& key) const;
 
+    // Sets a value in memory: the entry that ReadString finds gets the new
+    // value in its own line; a new key goes after the last line of its
+    // section, a new section at the end of the file. Every other line stays
+    // as it was. Throws AppError for a line break, which would split the line.
+    void SetString(const std::string& section, const std::string& key, const std::string& value);
+
+    // The file's text with the changes made so far.
+    std::string Text() const;
+
+    // Writes Text() over the file it was loaded from: into a temporary file
+    // in the same folder, renamed over the old one, so a failure leaves the
+    // old file as it was. Throws AppError "Unable to write to <path>".
+    void Save() const;
+
+    // One private-profile write: SetString, then Save.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+    const std::string& Path() const { return path_; }
+
     static constexpr std::size_t MaxValueBytes = 2047;
 
 private:
+    // The line ReadString takes key's value from, or npos.
+    std::size_t FindKeyLine(const std::string& section, const std::string& key) const;
+
+    std::string path_;
     std::vector<std::string> lines_;
+    bool finalNewline_ = false;
+    // False when the file exists but could not be read: saving over it would
+    // lose what it holds.
+    bool complete_ = true;
 };
 
 } // namespace tavo

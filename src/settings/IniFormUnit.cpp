@@ -1,1 +1,67 @@
-// Filled in with the settings dialog.
+#include "settings/IniFormUnit.h"
+
+#include "app/MainFormUnit.h"
+#include "platform/ErrorGuard.h"
+#include "platform/FileText.h"
+#include "platform/FolderChooser.h"
+#include "platform/Glyphs.h"
+#include "platform/MessageBox.h"
+#include "selection/DialogGlyphs.h"
+#include "settings/SettingsSave.h"
+
+#include <QPixmap>
+
+namespace tavo {
+
+TINIForm::TINIForm(TMainForm* owner)
+    : QDialog(owner)
+    , owner_(owner)
+{
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    Image1->setPixmap(QPixmap::fromImage(ApplicationEmblem()));
+    Image2->setPixmap(QPixmap::fromImage(GearGlyph()));
+    BitBtn1->setIcon(QPixmap::fromImage(RedCrossGlyph()));
+    SaveBtn->setIcon(QPixmap::fromImage(GreenTickGlyph()));
+    PicCol->setFocus();
+
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this](bool) { BitBtn1Click(); }));
+    connect(SaveBtn, &QPushButton::clicked, this, GuardedSlot([this](bool) { SaveBtnClick(); }));
+    connect(BrowseBtn, &QPushButton::clicked, this, GuardedSlot([this](bool) { BrowseBtnClick(); }));
+    Guarded([this] { FormCreate(); });
+}
+
+TINIForm::~TINIForm() = default;
+
+void TINIForm::FormCreate()
+{
+    const ViewerSettings& settings = owner_->Settings();
+    PicCol->setText(QString::number(settings.ThumbsPerRow));
+    PicWidth->setText(QString::number(settings.ThumbWidth));
+    PicHeight->setText(QString::number(settings.ThumbHeight));
+    // Without this every save would put the designed path back in the file.
+    DefaultPath->setText(DecodeFileBytes(settings.DefaultFolder));
+}
+
+void TINIForm::BitBtn1Click()
+{
+    reject();
+}
+
+void TINIForm::SaveBtnClick()
+{
+    const SettingsTexts texts { EncodeFileBytes(DefaultPath->text()), EncodeFileBytes(PicCol->text()),
+        EncodeFileBytes(PicWidth->text()), EncodeFileBytes(PicHeight->text()) };
+    owner_->SetSettings(SaveSettings(SettingsFilePath(), texts));
+    ShowMessage(QStringLiteral("設定值已經更新！"));
+    accept();
+}
+
+void TINIForm::BrowseBtnClick()
+{
+    if (const auto folder = ChooseFolder(this, EncodeFileBytes(DefaultPath->text()), FolderCreation::Refused))
+        DefaultPath->setText(DecodeFileBytes(*folder));
+}
+
+} // namespace tavo

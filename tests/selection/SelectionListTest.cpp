@@ -39,14 +39,14 @@ TEST_F(SelectionListTest, AddsIntoTheBlankRowThenAppendsAndRefusesWhatIsListed)
         std::vector<std::string> rows;
     };
     const Step steps[] = {
-        {"a.jpg", "/X", true, {"a.jpg|1.0kb|/X"}},
-        {"b.jpg", "/X", true, {"a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X"}},
-        {"a.jpg", "/X", false, {"a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X"}},
-        {"A.JPG", "/X", false, {"a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X"}},
-        {"a.jpg", "/Y", true, {"a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "a.jpg|1.0kb|/Y"}},
+        { "a.jpg", "/X", true, { "a.jpg|1.0kb|/X" } },
+        { "b.jpg", "/X", true, { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X" } },
+        { "a.jpg", "/X", false, { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X" } },
+        { "A.JPG", "/X", false, { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X" } },
+        { "a.jpg", "/Y", true, { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "a.jpg|1.0kb|/Y" } },
         // The second a.jpg is found below the first, so it is not added again.
-        {"a.jpg", "/Y", false, {"a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "a.jpg|1.0kb|/Y"}},
-        {"a.jpg", "/x", true, {"a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "a.jpg|1.0kb|/Y", "a.jpg|1.0kb|/x"}},
+        { "a.jpg", "/Y", false, { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "a.jpg|1.0kb|/Y" } },
+        { "a.jpg", "/x", true, { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "a.jpg|1.0kb|/Y", "a.jpg|1.0kb|/x" } },
     };
     for (const Step& step : steps) {
         EXPECT_EQ(AddToSelection(grid, step.name, "1.0kb", step.folder), step.added) << step.name << step.folder;
@@ -69,21 +69,21 @@ TEST_F(SelectionListTest, ComparesNamesByWholeCharactersWithoutCase)
 
 TEST_F(SelectionListTest, RemovesAndDeletesRows)
 {
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
         AddToSelection(grid, name, "1.0kb", "/X");
     RemoveFromSelection(grid, "B.jpg", "/X");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.jpg|1.0kb|/X", "c.jpg|1.0kb|/X"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X", "c.jpg|1.0kb|/X" }));
     RemoveFromSelection(grid, "c.jpg", "/Y");
     EXPECT_EQ(grid.RowCount(), 3);
 
     DeleteSelectionRow(grid, 0);
     DeleteSelectionRow(grid, 3);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.jpg|1.0kb|/X", "c.jpg|1.0kb|/X"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X", "c.jpg|1.0kb|/X" }));
     DeleteSelectionRow(grid, 2);
     DeleteSelectionRow(grid, 1);
     // The only picture's row is blanked, not removed.
     EXPECT_EQ(grid.RowCount(), 2);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"||"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "||" }));
     EXPECT_EQ(grid.Cell(2, 0), QString::fromUtf8("所在路徑"));
 }
 
@@ -92,7 +92,7 @@ TEST_F(SelectionListTest, AListedPictureBelowAnotherOfItsNameCanBeRemoved)
     AddToSelection(grid, "a.jpg", "1.0kb", "/X");
     AddToSelection(grid, "a.jpg", "1.0kb", "/Y");
     RemoveFromSelection(grid, "a.jpg", "/Y");
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.jpg|1.0kb|/X"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X" }));
 }
 
 TEST_F(SelectionListTest, TotalsReadEverySizeFromDisk)

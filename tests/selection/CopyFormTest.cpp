@@ -1,0 +1,387 @@
+#include "app/MainFormUnit.h"
+#include "platform/FileText.h"
+#include "platform/FolderChooser.h"
+#include "selection/CopyFormUnit.h"
+#include "selection/CopyToFolder.h"
+#include "support/MessageRecorder.h"
+#include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+std::size_t Occurrences(const QString& text, const QString& part)
+{
+    return static_cast<std::size_t>(text.count(part));
+}
+
+// Remembers the bar's position at every paint it gets.
+class PaintRecorder final : public QObject {
+public:
+    explicit PaintRecorder(QProgressBar* bar)
+        : bar_(bar)
+    {
+        bar->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            positions.push_back(bar_->value());
+        return false;
+    }
+    std::vector<int> positions;
+
+private:
+    QProgressBar* bar_;
+};
+
+// Answers the folder chooser as a user would.
+class ScriptedChooser final : public FolderChooser {
+public:
+    std::optional<std::string> Pick(QWidget*, const std::string& startFolder, FolderCreation creation) override
+    {
+        starts.push_back(startFolder);
+        creations.push_back(creation);
+        return answer;
+    }
+    bool ConfirmCreate(QWidget*, const std::string& folder) override
+    {
+        questions.push_back(folder);
+        return agree;
+    }
+
+    std::optional<std::string> answer;
+    bool agree = false;
+    std::vector<std::string> starts;
+    std::vector<FolderCreation> creations;
+    std::vector<std::string> questions;
+
+private:
+    ScopedFolderChooser scope_ { *this };
+};
+
+class CopyFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = TMainForm::Create();
+        x = temp.MakeFolder("X");
+        y = temp.MakeFolder("Y");
+        out = temp.MakeFolder("out");
+    }
+
+    // Lists the pictures in the selection grid, one row each from row 1.
+    void Select(const std::vector<std::pair<std::string, std::string>>& pictures)
+    {
+        StringGrid& grid = *form->SelectedGrid;
+        grid.SetRowCount(std::max<int>(2, static_cast<int>(pictures.size()) + 1));
+        for (int col = 0; col < 3; ++col)
+            grid.SetCell(col, 1, QString());
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            grid.SetCell(0, row, DecodeFileBytes(pictures[i].first));
+            grid.SetCell(1, row, "1.0kb");
+            grid.SetCell(2, row, DecodeFileBytes(pictures[i].second));
+        }
+    }
+
+    // Three pictures of different content: a.jpg in X, b.jpg and a.jpg in Y.
+    void SelectThree()
+    {
+        test::WriteJpeg(x + "/a.jpg", 4, 2, QColor(200, 0, 0));
+        test::WriteJpeg(y + "/b.jpg", 6, 3, QColor(0, 200, 0));
+        test::WriteJpeg(y + "/a.jpg", 8, 4, QColor(0, 0, 200));
+        Select({ { "a.jpg", x }, { "b.jpg", y }, { "a.jpg", y } });
+    }
+
+    // Presses the main window's copy button and runs body in the dialog's
+    // modal run; closes the dialog if body leaves it open.
+    void RunDialog(const std::function<void(TCopyForm&)>& body)
+    {
+        QPointer<TCopyForm> seen;
+        QTimer::singleShot(0, [&] {
+            seen = form->findChild<TCopyForm*>();
+            ASSERT_TRUE(seen);
+            EXPECT_TRUE(seen->isModal());
+            EXPECT_TRUE(seen->isVisible());
+            body(*seen);
+            if (seen && seen->isVisible())
+                seen->reject();
+        });
+        form->CopyBtn->click();
+        EXPECT_TRUE(seen.isNull()) << "the dialog is destroyed when its run ends";
+    }
+
+    std::vector<QString> Messages() const
+    {
+        std::vector<QString> texts;
+        for (const auto& message : messages.messages)
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    test::TempFolder temp;
+    test::MessageRecorder messages;
+    ScopedSettingsFile settingsFile { temp.Path() + "/TAVOPhoto.ini" };
+    std::unique_ptr<TMainForm> form;
+    std::string x, y, out;
+};
+
+TEST_F(CopyFormTest, OpensWithTheHelpTextAndTheListedNames)
+{
+    SelectThree();
+    TCopyForm dialog(form.get());
+    EXPECT_EQ(dialog.parent(), form.get());
+    EXPECT_EQ(dialog.windowTitle(), "照片檔案複製到...");
+    EXPECT_EQ(dialog.size(), QSize(351, 315));
+    EXPECT_EQ(dialog.HelpTxt->text(),
+        "此步驟將會把以下檔案複製到你所指定的目錄裡，請按\n下〔瀏覽〕選擇你的目錄。然後按下〔複製〕開始複製\n"
+        "檔案；或按下〔取消〕關閉此視窗。");
+    ASSERT_EQ(dialog.FileList->count(), 3);
+    EXPECT_EQ(dialog.FileList->item(0)->text(), "a.jpg");
+    EXPECT_EQ(dialog.FileList->item(1)->text(), "b.jpg");
+    EXPECT_EQ(dialog.FileList->item(2)->text(), "a.jpg");
+    EXPECT_EQ(dialog.DirTXT->text(), "");
+    EXPECT_EQ(dialog.MsgBox->toPlainText(), "");
+    EXPECT_TRUE(dialog.MsgBox->isReadOnly());
+    EXPECT_EQ(dialog.PB->minimum(), 0);
+    EXPECT_EQ(dialog.PB->maximum(), 100);
+    EXPECT_EQ(dialog.PB->value(), 0);
+
+    std::vector<QWidget*> chain;
+    QWidget* widget = dialog.FileList;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain.push_back(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != dialog.FileList);
+    const std::vector<QWidget*> designed
+        = { dialog.FileList, dialog.DirTXT, dialog.BrowseBtn, dialog.CopyBtn, dialog.CanceBtn, dialog.MsgBox };
+    EXPECT_EQ(chain, designed);
+
+    Select({});
+    TCopyForm empty(form.get());
+    EXPECT_EQ(empty.FileList->count(), 0);
+    EXPECT_EQ(form->SelectedGrid->RowCount(), 2);
+}
+
+TEST_F(CopyFormTest, CopiesEveryPictureUnderItsRowNumberWithTheBarMovingOnScreen)
+{
+    SelectThree();
+    std::vector<int> painted;
+    int maximum = 0;
+    int position = 0;
+    RunDialog([&](TCopyForm& dialog) {
+        PaintRecorder recorder(dialog.PB);
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        QPointer<TCopyForm> alive(&dialog);
+        dialog.CopyBtn->click();
+        ASSERT_TRUE(alive);
+        EXPECT_FALSE(dialog.isVisible()) << "the dialog closes after the run";
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.MsgBox->toPlainText(), "");
+        painted = recorder.positions;
+        maximum = dialog.PB->maximum();
+        position = dialog.PB->value();
+    });
+    EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0002_b.jpg", "0003_a.jpg" }));
+    EXPECT_EQ(ReadFile(out + "/0001_a.jpg"), ReadFile(x + "/a.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0002_b.jpg"), ReadFile(y + "/b.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
+    EXPECT_NE(ReadFile(x + "/a.jpg"), ReadFile(y + "/a.jpg"));
+    EXPECT_EQ(maximum, 4);
+    EXPECT_EQ(position, 3);
+    // The bar is painted while the run goes on, not only after it.
+    for (int row : { 1, 2 })
+        EXPECT_NE(std::find(painted.begin(), painted.end(), row), painted.end()) << "no paint at row " << row;
+    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+    EXPECT_EQ(form->SelectedGrid->RowCount(), 4) << "the selection is left as it was";
+    EXPECT_EQ(form->SelectedGrid->Cell(2, 3), QString::fromStdString(y));
+}
+
+TEST_F(CopyFormTest, AFailedRowIsReportedAndTheOthersKeepTheirNumbers)
+{
+    SelectThree();
+    const std::string gone = y + "/b.jpg";
+    ASSERT_EQ(unlink(gone.c_str()), 0);
+    TCopyForm dialog(form.get());
+    dialog.show();
+    dialog.DirTXT->setText(QString::fromStdString(out));
+    dialog.CopyBtn->click();
+    EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0003_a.jpg" }));
+    EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
+    const QString memo = dialog.MsgBox->toPlainText();
+    EXPECT_EQ(Occurrences(memo, "Error Message:"), 1u);
+    EXPECT_TRUE(memo.startsWith(QString::fromStdString(CopyFailureEntry("No such file or directory", gone))))
+        << memo.toStdString();
+    EXPECT_EQ(dialog.PB->maximum(), 4);
+    EXPECT_EQ(dialog.PB->value(), 3);
+    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(CopyFormTest, FolderTextsThatWork)
+{
+    SelectThree();
+    // A trailing '/', a relative folder and a second run over earlier copies.
+    const std::string relativeBase = temp.MakeFolder("cwd");
+    temp.MakeFolder("cwd/rel");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(relativeBase.c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        { out + "/", out },
+        { "rel", relativeBase + "/rel" },
+        { out, out },
+    };
+    for (const auto& [text, folder] : cases) {
+        temp.WriteFile("Y/b.jpg", "changed " + text);
+        TCopyForm dialog(form.get());
+        dialog.DirTXT->setText(QString::fromStdString(text));
+        dialog.CopyBtn->click();
+        EXPECT_EQ(FolderNames(folder), (std::set<std::string> { "0001_a.jpg", "0002_b.jpg", "0003_a.jpg" })) << text;
+        EXPECT_EQ(ReadFile(folder + "/0002_b.jpg"), "changed " + text) << text;
+        EXPECT_EQ(dialog.MsgBox->toPlainText(), "") << text;
+    }
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(Messages(), (std::vector<QString>(3, "複製完成！")));
+}
+
+TEST_F(CopyFormTest, FolderTextsThatCopyNothing)
+{
+    SelectThree();
+    const std::string file = temp.WriteFile("file", "x");
+    struct Case {
+        std::string text;
+        std::vector<QString> messages;
+    };
+    const Case cases[] = {
+        { "", {} },
+        { temp.Path() + "/missing",
+            { QString::fromStdString("The folder " + temp.Path() + "/missing does not exist.") } },
+        { file, { QString::fromStdString("The folder " + file + " does not exist.") } },
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        TCopyForm dialog(form.get());
+        dialog.show();
+        dialog.DirTXT->setText(QString::fromStdString(c.text));
+        dialog.CopyBtn->click();
+        EXPECT_TRUE(dialog.isVisible()) << c.text;
+        EXPECT_EQ(Messages(), c.messages) << c.text;
+        EXPECT_EQ(dialog.PB->value(), 0) << c.text;
+        EXPECT_EQ(dialog.DirTXT->text(), QString::fromStdString(c.text));
+    }
+    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "X", "Y", "out", "file" }));
+    EXPECT_TRUE(FolderNames(out).empty());
+}
+
+TEST_F(CopyFormTest, AnEmptySelectionCopiesNothingAndCloses)
+{
+    Select({});
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        EXPECT_EQ(dialog.PB->maximum(), 2);
+        EXPECT_EQ(dialog.PB->value(), 0);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(FolderNames(out).empty());
+    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+}
+
+TEST_F(CopyFormTest, CancelAndTheCloseBoxCopyNothing)
+{
+    SelectThree();
+    for (bool closeBox : { false, true }) {
+        RunDialog([&](TCopyForm& dialog) {
+            dialog.DirTXT->setText(QString::fromStdString(out));
+            if (closeBox)
+                dialog.close();
+            else
+                dialog.CanceBtn->click();
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        });
+    }
+    EXPECT_TRUE(FolderNames(out).empty());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(CopyFormTest, BrowseOpensAtTheRootAndCreatesATypedFolderOnlyWhenTheUserAgrees)
+{
+    ScriptedChooser chooser;
+    TCopyForm dialog(form.get());
+    dialog.DirTXT->setText("typed");
+
+    // Refused: nothing is created and the text stays.
+    const std::string fresh = temp.Path() + "/new/deeper/still";
+    chooser.answer = fresh;
+    dialog.BrowseBtn->click();
+    ASSERT_EQ(chooser.starts.size(), 1u);
+    EXPECT_EQ(chooser.starts[0], "/");
+    EXPECT_EQ(chooser.creations[0], FolderCreation::AfterAsking);
+    EXPECT_EQ(chooser.questions, (std::vector<std::string> { fresh }));
+    EXPECT_FALSE(FolderExists(temp.Path() + "/new"));
+    EXPECT_EQ(dialog.DirTXT->text(), "typed");
+
+    // Agreed: created with its parents and taken.
+    chooser.agree = true;
+    dialog.BrowseBtn->click();
+    EXPECT_TRUE(FolderExists(fresh));
+    EXPECT_EQ(dialog.DirTXT->text(), QString::fromStdString(fresh));
+
+    // An existing folder is taken without a question; cancel changes nothing.
+    chooser.answer = out;
+    dialog.BrowseBtn->click();
+    EXPECT_EQ(dialog.DirTXT->text(), QString::fromStdString(out));
+    EXPECT_EQ(chooser.questions.size(), 2u);
+    chooser.answer.reset();
+    dialog.BrowseBtn->click();
+    EXPECT_EQ(dialog.DirTXT->text(), QString::fromStdString(out));
+    EXPECT_EQ(chooser.starts, (std::vector<std::string>(4, "/")));
+
+    // A folder that cannot be made is reported.
+    const std::string file = temp.WriteFile("file", "x");
+    chooser.answer = file + "/sub";
+    dialog.BrowseBtn->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(
+        messages.messages[0].text.startsWith(QString::fromStdString("Unable to create the folder " + file + "/sub")))
+        << messages.messages[0].text.toStdString();
+    EXPECT_EQ(dialog.DirTXT->text(), QString::fromStdString(out));
+}
+
+} // namespace
+} // namespace tavo

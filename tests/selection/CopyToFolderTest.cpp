@@ -1,0 +1,162 @@
+#include "selection/CopyToFolder.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
+
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavo {
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file's bytes, or a short description when they are many.
+std::string Brief(const std::string& path)
+{
+    const std::string bytes = ReadFile(path);
+    return bytes.size() <= 64 ? bytes : std::to_string(bytes.size()) + " bytes";
+}
+
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+TEST(CopyTargetName, FolderTextRowNumberAndName)
+{
+    struct Case {
+        const char* folder;
+        int row;
+        const char* name;
+        const char* target;
+    };
+    const Case cases[] = {
+        { "/out", 2, "a.jpg", "/out/0002_a.jpg" },
+        { "/out/", 1, "a.jpg", "/out//0001_a.jpg" },
+        { "/", 3, "b.JPG", "//0003_b.JPG" },
+        { "out", 12, "c d.jpg", "out/0012_c d.jpg" },
+        { "/out", 9999, "a.jpg", "/out/9999_a.jpg" },
+        { "/out", 10000, "a.jpg", "/out/10000_a.jpg" },
+        { "/out", 123456, "a.jpg", "/out/123456_a.jpg" },
+        { "/相片", 7, "\xB0\xAA.jpg", "/相片/0007_\xB0\xAA.jpg" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CopyTargetName(c.folder, c.row, c.name), c.target) << c.folder << " " << c.row;
+}
+
+TEST(FolderExists, OnlyForAFolder)
+{
+    test::TempFolder temp;
+    const std::string folder = temp.MakeFolder("folder");
+    const std::string file = temp.WriteFile("file.jpg", "x");
+    ASSERT_EQ(symlink(folder.c_str(), (temp.Path() + "/link").c_str()), 0);
+    ASSERT_EQ(symlink(file.c_str(), (temp.Path() + "/filelink").c_str()), 0);
+    const std::pair<std::string, bool> cases[] = {
+        { folder, true },
+        { folder + "/", true },
+        { temp.Path() + "/link", true },
+        { file, false },
+        { temp.Path() + "/filelink", false },
+        { temp.Path() + "/missing", false },
+        { file + "/below", false },
+        { "", false },
+    };
+    for (const auto& [path, exists] : cases)
+        EXPECT_EQ(FolderExists(path), exists) << path;
+}
+
+TEST(CopyFailureEntry, KeepsItsFormat)
+{
+    EXPECT_EQ(CopyFailureEntry("No such file or directory", "/x/a.jpg"),
+        "Error Message:\n\tNo such file or directory\n\t\t/x/a.jpg fails to copy to destination.\n\n");
+}
+
+class CopyFileReplacingTest : public ::testing::Test {
+protected:
+    test::TempFolder temp;
+    std::string from = temp.MakeFolder("from");
+    std::string to = temp.MakeFolder("to");
+};
+
+TEST_F(CopyFileReplacingTest, CopiesAndReplacesLeavingNothingElse)
+{
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    const std::string source = temp.WriteFile("from/a.jpg", bytes);
+    chmod(source.c_str(), 0640);
+    const std::string target = to + "/0001_a.jpg";
+    EXPECT_FALSE(CopyFileReplacing(source, target));
+    EXPECT_EQ(ReadFile(target), bytes);
+    struct stat info { };
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // An existing copy is replaced whole, also by a shorter file.
+    const std::string shorter = temp.WriteFile("from/b.jpg", "short");
+    EXPECT_FALSE(CopyFileReplacing(shorter, target));
+    EXPECT_EQ(ReadFile(target), "short");
+    EXPECT_EQ(FolderNames(to), (std::set<std::string> { "0001_a.jpg" }));
+    EXPECT_EQ(ReadFile(source), bytes) << "the source is only read";
+
+    // A name as long as the file system allows still has room for the
+    // temporary file.
+    const std::string longName(255, 'n');
+    EXPECT_FALSE(CopyFileReplacing(shorter, to + "/" + longName));
+    EXPECT_EQ(ReadFile(to + "/" + longName), "short");
+}
+
+TEST_F(CopyFileReplacingTest, AFailureKeepsTheOldTargetAndLeavesNoPartialFile)
+{
+    const std::string target = temp.WriteFile("to/0001_a.jpg", "the earlier copy");
+    const std::string big = temp.WriteFile("from/big.jpg", std::string(200000, 'b'));
+
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string target;
+        std::errc reason; // std::errc() when any reason will do
+    };
+    const Case cases[] = {
+        { "source gone", from + "/gone.jpg", target, std::errc::no_such_file_or_directory },
+        { "target folder is a file", big, target + "/0002_big.jpg", std::errc::not_a_directory },
+        { "target folder missing", big, temp.Path() + "/none/0001_a.jpg", std::errc::no_such_file_or_directory },
+        { "target is a folder", big, temp.MakeFolder("to/0003_big.jpg"), std::errc() },
+    };
+    for (const Case& c : cases) {
+        const std::error_code error = CopyFileReplacing(c.source, c.target);
+        EXPECT_TRUE(error) << c.what;
+        if (c.reason != std::errc()) {
+            EXPECT_EQ(error, std::make_error_code(c.reason)) << c.what << ": " << error.message();
+        }
+        EXPECT_EQ(Brief(target), "the earlier copy") << c.what;
+        EXPECT_EQ(FolderNames(to), (std::set<std::string> { "0001_a.jpg", "0003_big.jpg" })) << c.what;
+    }
+
+    // The disk fills up half-way through the copy.
+    {
+        test::FileSizeLimit limit(50000);
+        EXPECT_TRUE(CopyFileReplacing(big, target));
+    }
+    EXPECT_EQ(Brief(target), "the earlier copy");
+    EXPECT_EQ(FolderNames(to), (std::set<std::string> { "0001_a.jpg", "0003_big.jpg" }));
+}
+
+} // namespace
+} // namespace tavo

@@ -1,0 +1,246 @@
+#include "app/MainFormUnit.h"
+#include "platform/FolderChooser.h"
+#include "settings/IniFormUnit.h"
+#include "support/MessageRecorder.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info { };
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Answers the folder chooser as a user would, and remembers where it opened.
+class ScriptedChooser final : public FolderChooser {
+public:
+    std::optional<std::string> Pick(QWidget*, const std::string& startFolder, FolderCreation creation) override
+    {
+        starts.push_back(startFolder);
+        creations.push_back(creation);
+        return answer;
+    }
+    bool ConfirmCreate(QWidget*, const std::string& folder) override
+    {
+        questions.push_back(folder);
+        return false;
+    }
+
+    std::optional<std::string> answer;
+    std::vector<std::string> starts;
+    std::vector<FolderCreation> creations;
+    std::vector<std::string> questions;
+
+private:
+    ScopedFolderChooser scope_ { *this };
+};
+
+class IniFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        photos = temp.MakeFolder("photos");
+        before = "; mine\n[SmallIcon]\nPics_In_Row=5\nPicsize_W=120\nPicsize_H=90\n[General]\nDefault_Path=" + photos
+            + "\n";
+        temp.WriteFile("TAVOPhoto.ini", before);
+        form = TMainForm::Create();
+    }
+
+    std::string IniPath() const { return temp.Path() + "/TAVOPhoto.ini"; }
+
+    void ExpectSettings(const ViewerSettings& expected)
+    {
+        const ViewerSettings& now = form->Settings();
+        EXPECT_EQ(now.ThumbsPerRow, expected.ThumbsPerRow);
+        EXPECT_EQ(now.ThumbWidth, expected.ThumbWidth);
+        EXPECT_EQ(now.ThumbHeight, expected.ThumbHeight);
+        EXPECT_EQ(now.DefaultFolder, expected.DefaultFolder);
+    }
+
+    test::TempFolder temp;
+    test::MessageRecorder messages;
+    ScopedSettingsFile settingsFile { temp.Path() + "/TAVOPhoto.ini" };
+    std::string photos;
+    std::string before;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(IniFormTest, OpensOnTheOwnersSettingsWithFocusInPicCol)
+{
+    TINIForm dialog(form.get());
+    EXPECT_EQ(dialog.parent(), form.get());
+    EXPECT_EQ(dialog.windowTitle(), "瀏覽器設定");
+    EXPECT_EQ(dialog.size(), QSize(358, 281));
+    EXPECT_EQ(dialog.PicCol->text(), "5");
+    EXPECT_EQ(dialog.PicWidth->text(), "120");
+    EXPECT_EQ(dialog.PicHeight->text(), "90");
+    EXPECT_EQ(dialog.DefaultPath->text(), QString::fromStdString(photos));
+
+    // The keyboard moves through the controls in their designed order.
+    std::vector<QWidget*> chain;
+    QWidget* widget = dialog.PicCol;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain.push_back(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != dialog.PicCol);
+    const std::vector<QWidget*> designed = { dialog.PicCol, dialog.PicWidth, dialog.PicHeight, dialog.BitBtn1,
+        dialog.SaveBtn, dialog.DefaultPath, dialog.BrowseBtn };
+    EXPECT_EQ(chain, designed);
+
+    dialog.show();
+    EXPECT_EQ(dialog.focusWidget(), dialog.PicCol);
+    // Enter in an edit must not press a button of its own accord.
+    for (QPushButton* button : { dialog.BitBtn1, dialog.SaveBtn, dialog.BrowseBtn })
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+}
+
+TEST_F(IniFormTest, SetupButtonRunsTheDialogAndSaveWritesTheFileAndTheSettings)
+{
+    QPointer<TINIForm> seen;
+    QTimer::singleShot(0, [&] {
+        seen = form->findChild<TINIForm*>();
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(seen->isModal());
+        seen->PicCol->setText("0");
+        seen->PicWidth->setText(" 300");
+        seen->PicHeight->setText("$20");
+        seen->DefaultPath->setText("/somewhere/else");
+        seen->SaveBtn->click();
+        if (seen && seen->isVisible())
+            seen->reject();
+    });
+    form->SetupBtn->click();
+    EXPECT_TRUE(seen.isNull()) << "the dialog is destroyed when its run ends";
+
+    EXPECT_EQ(ReadFile(IniPath()),
+        "; mine\n[SmallIcon]\nPics_In_Row=0\nPicsize_W= 300\nPicsize_H=$20\n[General]\nDefault_Path=/somewhere/else\n");
+    ExpectSettings({ 300, 32, 3, "/somewhere/else" });
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "設定值已經更新！");
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(form->DirectoryListBox1->Directory(), photos) << "saving moves no folder";
+
+    // Opened again, the dialog shows what was saved.
+    TINIForm again(form.get());
+    EXPECT_EQ(again.PicCol->text(), "3");
+    EXPECT_EQ(again.PicWidth->text(), "300");
+    EXPECT_EQ(again.PicHeight->text(), "32");
+    EXPECT_EQ(again.DefaultPath->text(), "/somewhere/else");
+}
+
+TEST_F(IniFormTest, CancelAndTheCloseBoxWriteNothing)
+{
+    const ViewerSettings old = form->Settings();
+    for (bool closeBox : { false, true }) {
+        TINIForm dialog(form.get());
+        dialog.show();
+        dialog.PicCol->setText("7");
+        dialog.DefaultPath->setText("/x");
+        if (closeBox)
+            dialog.close();
+        else
+            dialog.BitBtn1->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(ReadFile(IniPath()), before);
+    ExpectSettings(old);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(IniFormTest, ABadNumberOrAnUnwritableFileChangesNothingAndKeepsTheDialogOpen)
+{
+    const ViewerSettings old = form->Settings();
+    struct Case {
+        const char* edit;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "PicWidth", "300px", "'300px' is not a valid integer value." },
+        { "PicHeight", "", "'' is not a valid integer value." },
+        { "PicCol", "1.5", "'1.5' is not a valid integer value." },
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        TINIForm dialog(form.get());
+        dialog.show();
+        dialog.DefaultPath->setText("/new/path");
+        dialog.findChild<QLineEdit*>(c.edit)->setText(c.text);
+        dialog.SaveBtn->click();
+        ASSERT_EQ(messages.messages.size(), 1u) << c.edit;
+        EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(dialog.isVisible()) << c.edit;
+        EXPECT_EQ(ReadFile(IniPath()), before) << c.edit;
+        ExpectSettings(old);
+    }
+
+    // The settings file's place is under a regular file.
+    messages.messages.clear();
+    const std::string blocked = temp.WriteFile("plain", "x") + "/TAVOPhoto.ini";
+    ScopedSettingsFile elsewhere(blocked);
+    TINIForm dialog(form.get());
+    dialog.show();
+    dialog.PicCol->setText("6");
+    dialog.SaveBtn->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QString::fromStdString("Unable to write to " + blocked + "."));
+    EXPECT_TRUE(dialog.isVisible());
+    ExpectSettings(old);
+    EXPECT_EQ(ReadFile(IniPath()), before);
+}
+
+TEST_F(IniFormTest, BrowseOpensOnTheTypedFolderAndTakesTheChosenOne)
+{
+    ScriptedChooser chooser;
+    TINIForm dialog(form.get());
+    const std::string other = temp.MakeFolder("other");
+
+    chooser.answer = other;
+    dialog.BrowseBtn->click();
+    EXPECT_EQ(dialog.DefaultPath->text(), QString::fromStdString(other));
+    ASSERT_EQ(chooser.starts.size(), 1u);
+    EXPECT_EQ(chooser.starts[0], photos);
+    EXPECT_EQ(chooser.creations[0], FolderCreation::Refused);
+
+    // A typed folder that cannot be entered: the chooser opens on the
+    // current folder. Cancelling changes nothing.
+    chooser.answer.reset();
+    dialog.DefaultPath->setText(QString::fromStdString(temp.Path() + "/gone"));
+    dialog.BrowseBtn->click();
+    EXPECT_EQ(dialog.DefaultPath->text(), QString::fromStdString(temp.Path() + "/gone"));
+    ASSERT_EQ(chooser.starts.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(chooser.starts[1]), QDir::currentPath());
+
+    // No folder is created from here.
+    chooser.answer = temp.Path() + "/new";
+    dialog.BrowseBtn->click();
+    EXPECT_TRUE(chooser.questions.empty());
+    EXPECT_FALSE(Exists(temp.Path() + "/new"));
+    EXPECT_EQ(dialog.DefaultPath->text(), QString::fromStdString(temp.Path() + "/gone"));
+    EXPECT_EQ(ReadFile(IniPath()), before) << "browsing saves nothing";
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+} // namespace
+} // namespace tavo
