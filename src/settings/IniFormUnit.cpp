@@ -25,6 +25,20 @@ TINIForm::TINIForm(TMainForm* owner)
     BitBtn1->setIcon(QPixmap::fromImage(RedCrossGlyph()));
     SaveBtn->setIcon(QPixmap::fromImage(GreenTickGlyph()));
     PicCol->setFocus();
+    // Impact where the machine has it; without it the font matcher may pick
+    // any font with the letters, symbol fonts included. A wider stand-in
+    // shrinks until the caption fits its designed width.
+    QFont banner;
+    banner.setFamilies({QStringLiteral("Impact"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
+                        QStringLiteral("Noto Sans")});
+    banner.setBold(true);
+    banner.setPixelSize(19);
+    while (QFontMetrics(banner).horizontalAdvance(Label1->text()) > Label1->width() && banner.pixelSize() > 9)
+        banner.setPixelSize(banner.pixelSize() - 1);
+    // The form's style sheet sets every font's size, so this one goes there too.
+    Label1->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: %2px; font-weight: bold;")
+                              .arg(QFontInfo(banner).family())
+                              .arg(banner.pixelSize()));
 
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this](bool) { BitBtn1Click(); }));
     connect(SaveBtn, &QPushButton::clicked, this, GuardedSlot([this](bool) { SaveBtnClick(); }));
