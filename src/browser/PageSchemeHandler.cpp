@@ -2,40 +2,14 @@
 
 #include "browser/PictureAddress.h"
 #include "browser/PictureName.h"
+#include "browser/ThumbnailCells.h"
+#include "browser/ThumbnailService.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QPointer>
 #include <QWebEngineUrlRequestJob>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tavo {
-namespace {
-
-// Opens path for reading only when it is a regular file (a link to one
-// counts). The check is made on the open descriptor, so a file swapped for
-// a FIFO or a device in between is refused too. -1 when refused.
-int OpenRegularFile(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat info { };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-QByteArray MimeTypeOf(const std::string& path)
-{
-    const std::string last = path.substr(path.size() - 3);
-    return (last == "bmp" || last == "BMP") ? QByteArrayLiteral("image/bmp") : QByteArrayLiteral("image/jpeg");
-}
-
-} // namespace
 
 bool PageSchemeHandler::IsPageUrl(const QUrl& url)
 {
@@ -45,6 +19,8 @@ bool PageSchemeHandler::IsPageUrl(const QUrl& url)
 
 QUrl PageSchemeHandler::SetPage(QByteArray page)
 {
+    thumbnails_->NewPage();
+    listed_ = ListedPictures(page);
     page_ = std::move(page);
     pageUrl_ = QUrl(QStringLiteral("tavo:/?page=%1").arg(++generation_));
     return pageUrl_;
@@ -52,8 +28,11 @@ QUrl PageSchemeHandler::SetPage(QByteArray page)
 
 PageSchemeHandler::PageSchemeHandler(QObject* parent)
     : QWebEngineUrlSchemeHandler(parent)
+    , thumbnails_(new ThumbnailService(this))
 {
 }
+
+PageSchemeHandler::~PageSchemeHandler() = default;
 
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
@@ -79,18 +58,26 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const int fd = OpenRegularFile(*path);
-    if (fd < 0) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    const auto listed = listed_.find(*path);
+    if (listed == listed_.end()) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    auto* file = new QFile(job);
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(fd);
-        job->fail(QWebEngineUrlRequestJob::RequestFailed);
-        return;
-    }
-    job->reply(MimeTypeOf(*path), file);
+    // The engine destroys a job whose request it cancels (a page replaced,
+    // the view closed); the guard then reads null and the answer is dropped.
+    QPointer<QWebEngineUrlRequestJob> guard(job);
+    thumbnails_->Request(*path, listed->second, devicePixelRatio_, [guard](const QByteArray& jpeg) {
+        if (!guard)
+            return;
+        if (jpeg.isEmpty()) {
+            guard->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        auto* buffer = new QBuffer(guard);
+        buffer->setData(jpeg);
+        buffer->open(QIODevice::ReadOnly);
+        guard->reply(QByteArrayLiteral("image/jpeg"), buffer);
+    });
 }
 
 } // namespace tavo

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
+#include <string>
+#include <unordered_map>
 
 namespace tavo {
 
+class ThumbnailService;
+
 // Serves the private scheme the thumbnail page lives under: the page itself,
-// from memory, at PageUrl(); and every other address as a picture's address
-// (PictureAddress.h). Only regular files whose names pass the picture test are
-// served, so the page can read nothing else from the disk.
+// from memory, at its own address; and every other address as a picture's
+// address (PictureAddress.h). Only the pictures the current page lists are
+// served, and only as thumbnails we made for their cells (ThumbnailService):
+// the engine never parses a file from the disk.
 class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
@@ -20,12 +26,19 @@ public:
     static bool IsPageUrl(const QUrl& url);
 
     explicit PageSchemeHandler(QObject* parent = nullptr);
+    ~PageSchemeHandler() override;
 
-    // Serves page from now on; returns its address.
+    // Serves page from now on, and the pictures it lists; work for the
+    // previous page's pictures is dropped. Returns the page's address.
     QUrl SetPage(QByteArray page);
+    // The display's, for the thumbnails of the pages to come.
+    void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
+    ThumbnailService* thumbnails_;
+    std::unordered_map<std::string, QSize> listed_;
+    qreal devicePixelRatio_ = 1;
     QByteArray page_;
     QUrl pageUrl_;
     quint64 generation_ = 0;

@@ -194,6 +194,7 @@ void WebView::LoadPage(const QByteArray& page)
 
 void WebView::LoadCurrentPage()
 {
+    handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
     expectedUrl_ = handler_->SetPage(currentPage_);
     loading_ = true;
     page_->load(expectedUrl_);

@@ -23,8 +23,9 @@ class PageSchemeHandler;
 //   command the page's PicOnclick and CBOnclick functions make, with the
 //   address in the page command's form (spaces as %20). Setting cancel stops
 //   the navigation and leaves the page as it was.
-// Pictures named by the page's <img src> are served by our own handler,
-// which serves picture files and nothing else.
+// Pictures named by the page's <img src> are served by our own handler, and
+// only those the current page lists: each as a small JPEG made for its cell
+// at the view's device pixel ratio, never the file itself.
 class WebView : public QWidget {
     Q_OBJECT
 

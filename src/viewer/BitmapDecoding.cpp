@@ -65,20 +65,23 @@ BitmapHeader ReadHeader(const QByteArray& bytes)
     return header;
 }
 
-QByteArray ReadAll(std::FILE* file, QByteArray bytes)
+// maxBytes 0: no cap.
+QByteArray ReadAll(std::FILE* file, QByteArray bytes, std::uint64_t maxBytes)
 {
     char buffer[1 << 16];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (maxBytes != 0 && std::uint64_t(bytes.size()) + n > maxBytes)
+            ThrowInvalid();
         bytes.append(buffer, qsizetype(n));
+    }
     if (std::ferror(file))
         ThrowInvalid();
     return bytes;
 }
 
-} // namespace
-
-QImage DecodeBitmap(std::FILE* file)
+// memoryLimit 0: as much as the machine allows.
+QImage Decode(std::FILE* file, std::uint64_t memoryLimit)
 {
     QByteArray bytes(64, Qt::Uninitialized);
     bytes.resize(qsizetype(std::fread(bytes.data(), 1, std::size_t(bytes.size()), file)));
@@ -86,8 +89,12 @@ QImage DecodeBitmap(std::FILE* file)
     if (header.width <= 0 || header.height <= 0)
         ThrowInvalid();
     // Qt's reader makes 32-bit pixels of every depth above 8.
-    CheckPictureFits(header.width, header.height, header.bitCount <= 8 ? 1 : 4);
-    bytes = ReadAll(file, std::move(bytes));
+    const int bytesPerPixel = header.bitCount <= 8 ? 1 : 4;
+    CheckPictureFits(header.width, header.height, bytesPerPixel);
+    if (memoryLimit != 0
+        && std::uint64_t(header.width) * std::uint64_t(header.height) * std::uint64_t(bytesPerPixel) > memoryLimit)
+        ThrowPictureTooLarge(header.width, header.height);
+    bytes = ReadAll(file, std::move(bytes), memoryLimit);
 
     // The size was checked above against the machine, not Qt's default cap.
     const std::uint64_t limitMb = PictureMemoryLimit() >> 20;
@@ -115,6 +122,18 @@ QImage DecodeBitmap(std::FILE* file)
         break;
     }
     return picture;
+}
+
+} // namespace
+
+QImage DecodeBitmap(std::FILE* file)
+{
+    return Decode(file, 0);
+}
+
+QImage DecodeBitmap(std::FILE* file, std::uint64_t memoryLimit)
+{
+    return Decode(file, memoryLimit);
 }
 
 } // namespace tavo

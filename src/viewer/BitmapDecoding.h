@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <cstdio>
 
 namespace tavo {
@@ -10,5 +11,7 @@ namespace tavo {
 // AppError "Bitmap image is not valid" for anything else, and refuses a
 // bitmap too large for the machine before reading its pixels.
 QImage DecodeBitmap(std::FILE* file);
+// The same within memoryLimit bytes for the file and for the pixels.
+QImage DecodeBitmap(std::FILE* file, std::uint64_t memoryLimit);
 
 } // namespace tavo

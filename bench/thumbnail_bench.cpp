@@ -1,0 +1,469 @@
+// Thumbnails for a folder of 200 photos of 12 megapixels, side by side in one
+// run: the service alone beside vipsthumbnail (photos per CPU-second); the
+// page in the real engine, headless, with thumbnails beside the raw files
+// (every <img> complete, and the first screenful of 12); a second visit
+// beside the first; and the peak memory of a page of 2,000 photos, engine
+// processes included, with and without thumbnails.
+//   build/bench/thumbnail_bench
+// The photos are made here from a generated picture with real detail
+// (baseline JPEG, quality 90), once per run, in /tmp, removed at exit.
+#include "app/Application.h"
+#include "browser/FolderPage.h"
+#include "browser/PageLoader.h"
+#include "browser/PictureAddress.h"
+#include "browser/ThumbnailMaker.h"
+#include "browser/WebView.h"
+#include "platform/Big5.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int kPhotos = 200;
+constexpr int kPhotosForMemory = 2000;
+constexpr int kFirstScreenful = 12;
+
+// A 4000 x 3000 picture: large smooth shapes, edges, fine texture and grain.
+std::string MakePhotoBytes()
+{
+    const int width = 4000, height = 3000;
+    std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+    std::uint32_t seed = 2024;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 28) - 8;
+            const double sky = 0.5 + 0.5 * std::sin(x * 0.0021 + std::cos(y * 0.0017) * 3);
+            const bool ridge = y > 1500 + 300 * std::sin(x * 0.004);
+            const double texture = std::sin(x * 0.31 + y * 0.17) * std::cos(y * 0.23 - x * 0.05);
+            unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+            const int r = ridge ? int(90 + 40 * texture) : int(120 + 100 * sky);
+            const int g = ridge ? int(110 + 50 * texture) : int(150 + 80 * sky);
+            const int b = ridge ? int(60 + 20 * texture) : int(200 + 50 * sky);
+            p[0] = static_cast<unsigned char>(std::clamp(r + grain, 0, 255));
+            p[1] = static_cast<unsigned char>(std::clamp(g + grain, 0, 255));
+            p[2] = static_cast<unsigned char>(std::clamp(b + grain, 0, 255));
+        }
+    }
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row[] = { &pixels[std::size_t(info.next_scanline) * width * 3] };
+        jpeg_write_scanlines(&info, row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+struct PhotoFolder {
+    std::string path;
+    std::vector<std::string> photos;
+    ~PhotoFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// count photos: each its own file (hard links to one photo, so that 2,000
+// cost no disk), named as a camera names them.
+const PhotoFolder& Photos(int count)
+{
+    static std::map<int, std::unique_ptr<PhotoFolder>> made;
+    auto& folder = made[count];
+    if (folder)
+        return *folder;
+    static const std::string bytes = MakePhotoBytes();
+    std::string pattern = "/tmp/tavo-thumbs-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    folder = std::make_unique<PhotoFolder>();
+    folder->path = pattern;
+    const std::string master = pattern + "/.master";
+    std::ofstream(master, std::ios::binary) << bytes;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i + 1);
+        folder->photos.push_back(pattern + name);
+        if (link(master.c_str(), folder->photos.back().c_str()) != 0)
+            std::abort();
+    }
+    return *folder;
+}
+
+double CpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double ChildrenCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+void BM_ServiceAlone(benchmark::State& state)
+{
+    const PhotoFolder& folder = Photos(kPhotos);
+    for (auto _ : state) {
+        const double start = CpuSeconds();
+        for (const std::string& photo : folder.photos) {
+            std::FILE* file = std::fopen(photo.c_str(), "rb");
+            const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, QSize(260, 192), 1);
+            std::fclose(file);
+            benchmark::DoNotOptimize(thumbnail.jpeg.data());
+        }
+        const double seconds = CpuSeconds() - start;
+        state.SetIterationTime(seconds);
+        state.counters["photos_per_cpu_s"] = kPhotos / seconds;
+    }
+}
+
+bool OnPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    std::size_t at = 0;
+    while (at <= folders.size()) {
+        const std::size_t end = folders.find(':', at);
+        const std::string folder = folders.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return false;
+}
+
+void BM_Vipsthumbnail(benchmark::State& state)
+{
+    if (!OnPath("vipsthumbnail")) {
+        state.SkipWithError("vipsthumbnail is not installed (Debian: libvips-tools)");
+        return;
+    }
+    const PhotoFolder& folder = Photos(kPhotos);
+    const std::string out = folder.path + "/vips";
+    std::filesystem::create_directory(out);
+    const std::string format = out + "/%s.jpg[Q=90]";
+    for (auto _ : state) {
+        std::vector<char*> argv { const_cast<char*>("vipsthumbnail"), const_cast<char*>("-s"),
+            const_cast<char*>("260x192"), const_cast<char*>("-o"), const_cast<char*>(format.c_str()) };
+        for (const std::string& photo : folder.photos)
+            argv.push_back(const_cast<char*>(photo.c_str()));
+        argv.push_back(nullptr);
+        const double start = ChildrenCpuSeconds();
+        const pid_t child = fork();
+        if (child == 0) {
+            execvp("vipsthumbnail", argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        const double seconds = ChildrenCpuSeconds() - start;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("vipsthumbnail failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["photos_per_cpu_s"] = kPhotos / seconds;
+    }
+}
+
+QByteArray FolderPageBytes(const std::string& folder)
+{
+    tavo::PageLines lines;
+    tavo::Big5Encoder encoder;
+    tavo::WriteFolderPageHead(lines, folder, encoder);
+    tavo::ScanFolder(lines, folder, tavo::ViewerSettings(), encoder);
+    tavo::WriteFolderPageTail(lines);
+    return tavo::PageBytes(lines);
+}
+
+// The page as it was before thumbnails: the engine gets every file whole.
+class RawFileHandler : public QWebEngineUrlSchemeHandler {
+public:
+    QByteArray page;
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QUrl url = job->requestUrl();
+        if (url.query().startsWith("page=")) {
+            auto* buffer = new QBuffer(job);
+            buffer->setData(page);
+            buffer->open(QIODevice::ReadOnly);
+            job->reply("text/html", buffer);
+            return;
+        }
+        const auto path
+            = tavo::PicturePath(url.path(QUrl::FullyEncoded).toLatin1(), url.query(QUrl::FullyEncoded).toLatin1());
+        auto* file = new QFile(QString::fromStdString(path.value_or("")), job);
+        if (!path || !file->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        job->reply("image/jpeg", file);
+    }
+};
+
+struct PageTimes {
+    double all = 0; // seconds until every <img> is complete
+    double firstScreenful = 0;
+};
+
+// Polls the page until the pictures of the page at pageUrl are complete.
+PageTimes WaitForPictures(QWebEnginePage* page, int pictures, std::chrono::steady_clock::time_point start)
+{
+    PageTimes times;
+    const QString script = QString("(function () { if (document.images.length !== %1) return [0, false];"
+                                   " var n = 0, first = true;"
+                                   " for (var i = 0; i < document.images.length; ++i) {"
+                                   "  if (document.images[i].complete) ++n; else if (i < %2) first = false; }"
+                                   " return [n, first]; })()")
+                               .arg(pictures)
+                               .arg(kFirstScreenful);
+    while (times.all == 0) {
+        bool answered = false;
+        QVariantList result;
+        page->runJavaScript(script, [&](const QVariant& v) { result = v.toList(), answered = true; });
+        while (!answered)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (result.size() == 2) {
+            if (times.firstScreenful == 0 && result[1].toBool() && result[0].toInt() > 0)
+                times.firstScreenful = now;
+            if (result[0].toInt() == pictures)
+                times.all = now;
+        }
+    }
+    return times;
+}
+
+const QByteArray kEmptyPage = "<html><body></body></html>";
+
+void BM_PageWithThumbnails(benchmark::State& state)
+{
+    const PhotoFolder& folder = Photos(kPhotos);
+    const QByteArray page = FolderPageBytes(folder.path);
+    for (auto _ : state) {
+        // A new view: a new, empty thumbnail cache.
+        tavo::WebView view;
+        view.resize(1280, 800);
+        view.show();
+        tavo::LoadPageIntoView(view, kEmptyPage);
+        while (view.Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+        auto start = std::chrono::steady_clock::now();
+        tavo::LoadPageIntoView(view, page);
+        const PageTimes first = WaitForPictures(view.Page(), kPhotos, start);
+
+        // Another folder, then back.
+        tavo::LoadPageIntoView(view, kEmptyPage);
+        while (view.Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        start = std::chrono::steady_clock::now();
+        tavo::LoadPageIntoView(view, page);
+        const PageTimes second = WaitForPictures(view.Page(), kPhotos, start);
+
+        state.SetIterationTime(first.all);
+        state.counters["first_visit_ms"] = first.all * 1e3;
+        state.counters["first_screenful_ms"] = first.firstScreenful * 1e3;
+        state.counters["second_visit_ms"] = second.all * 1e3;
+    }
+}
+
+void BM_PageWithRawFiles(benchmark::State& state)
+{
+    const PhotoFolder& folder = Photos(kPhotos);
+    for (auto _ : state) {
+        QWebEngineProfile profile;
+        RawFileHandler handler;
+        handler.page = FolderPageBytes(folder.path);
+        profile.installUrlSchemeHandler("tavo", &handler);
+        QWebEngineView view;
+        QWebEnginePage page(&profile);
+        view.setPage(&page);
+        view.resize(1280, 800);
+        view.show();
+        bool loaded = false;
+        QObject::connect(&page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
+        page.setHtml(QString::fromLatin1(kEmptyPage));
+        while (!loaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto start = std::chrono::steady_clock::now();
+        page.load(QUrl("tavo:/?page=1"));
+        const PageTimes times = WaitForPictures(&page, kPhotos, start);
+        state.SetIterationTime(times.all);
+        state.counters["all_ms"] = times.all * 1e3;
+        state.counters["first_screenful_ms"] = times.firstScreenful * 1e3;
+        view.setPage(nullptr);
+    }
+}
+
+// The peak resident memory of this process and of every process it started
+// (the engine's), summed, in kilobytes.
+long PeakMemoryKb()
+{
+    std::map<pid_t, pid_t> parents;
+    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), &closedir);
+    while (const dirent* entry = readdir(proc.get())) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0;
+        std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent);
+        parents[pid] = pid_t(parent);
+    }
+    std::set<pid_t> ours { getpid() };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [pid, parent] : parents)
+            if (ours.count(parent) && ours.insert(pid).second)
+                grew = true;
+    }
+    long total = 0;
+    for (const pid_t pid : ours) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0)
+                total += std::atol(line.c_str() + 6);
+    }
+    return total;
+}
+
+// Run in a child of its own, so that each peak starts from nothing.
+int MemoryChild(bool thumbnails)
+{
+    const PhotoFolder& folder = Photos(kPhotosForMemory);
+    const QByteArray bytes = FolderPageBytes(folder.path);
+    const auto start = std::chrono::steady_clock::now();
+    if (thumbnails) {
+        tavo::WebView view;
+        view.resize(1280, 800);
+        view.show();
+        tavo::LoadPageIntoView(view, bytes);
+        WaitForPictures(view.Page(), kPhotosForMemory, start);
+        std::printf("%ld\n", PeakMemoryKb());
+    } else {
+        QWebEngineProfile profile;
+        RawFileHandler handler;
+        handler.page = bytes;
+        profile.installUrlSchemeHandler("tavo", &handler);
+        QWebEngineView view;
+        QWebEnginePage page(&profile);
+        view.setPage(&page);
+        view.resize(1280, 800);
+        view.show();
+        page.load(QUrl("tavo:/?page=1"));
+        WaitForPictures(&page, kPhotosForMemory, start);
+        std::printf("%ld\n", PeakMemoryKb());
+        view.setPage(nullptr);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+std::string self;
+
+void BM_PeakMemoryOf2000Photos(benchmark::State& state)
+{
+    const bool thumbnails = state.range(0) == 1;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string command = self + " --memory-child=" + (thumbnails ? "thumbnails" : "raw");
+        std::FILE* child = popen(command.c_str(), "r");
+        long kb = 0;
+        if (child == nullptr || std::fscanf(child, "%ld", &kb) != 1 || pclose(child) != 0 || kb == 0) {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["peak_mb"] = double(kb) / 1024.0;
+    }
+}
+
+BENCHMARK(BM_ServiceAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Vipsthumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PeakMemoryOf2000Photos)
+    ->ArgName("thumbnails")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavo::PrepareProcess();
+    self = std::filesystem::canonical("/proc/self/exe").string();
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--memory-child=", 0) == 0) {
+            int childArgc = 1;
+            QApplication app(childArgc, argv);
+            return MemoryChild(argument == "--memory-child=thumbnails");
+        }
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace tavo {
+
+// The desktop's shared thumbnail cache in the freedesktop.org layout
+// (<root>/large and <root>/x-large, one PNG per file named by the MD5 of its
+// URI), read only: the program writes nothing there.
+class ThumbnailSharedCache {
+public:
+    // root empty: no shared cache is read.
+    explicit ThumbnailSharedCache(QString root);
+    // $XDG_CACHE_HOME/thumbnails, else ~/.cache/thumbnails.
+    static QString DefaultRoot();
+    // The file's URI as the desktop writes it, and the entry's file name.
+    static QByteArray FileUri(const std::string& path);
+    static QString EntryName(const QByteArray& uri);
+
+    // The entry for the file when one is valid (its Thumb::URI and
+    // Thumb::MTime, and Thumb::Size when given, match the file) and large
+    // enough for the cell; a null image otherwise.
+    QImage Find(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell,
+        qreal devicePixelRatio) const;
+
+private:
+    QString root_;
+};
+
+} // namespace tavo

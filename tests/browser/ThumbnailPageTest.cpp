@@ -1,0 +1,136 @@
+// The folder page in the real engine with thumbnails behind it: every cell
+// gets a small picture we made, damaged files break only their own cell, and
+// nothing the page does not list is served.
+#include "browser/FolderPage.h"
+#include "browser/PageLoader.h"
+#include "browser/PictureAddress.h"
+#include "browser/WebView.h"
+#include "platform/Big5.h"
+#include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+#include "support/Wait.h"
+
+#include <QWebEnginePage>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+
+namespace tavo {
+namespace {
+
+using test::RunJs;
+using test::WaitFor;
+
+class ThumbnailPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.resize(1000, 700);
+        view.OnBeforeNavigate2 = [](const std::string&, bool&) {};
+    }
+
+    void ShowFolder(const std::string& folder)
+    {
+        PageLines lines;
+        Big5Encoder encoder;
+        WriteFolderPageHead(lines, folder, encoder);
+        ScanFolder(lines, folder, ViewerSettings(), encoder);
+        WriteFolderPageTail(lines);
+        HandOverPage(lines, view);
+        ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
+    }
+
+    // The natural width of each picture the page shows, by file name.
+    std::map<std::string, int> Widths()
+    {
+        std::map<std::string, int> widths;
+        const QVariantList pairs
+            = Js("Array.from(document.images).map(i => decodeURIComponent(i.src.split('/').pop()) + '|' + "
+                 "i.naturalWidth)")
+                  .toList();
+        for (const QVariant& pair : pairs) {
+            const QStringList parts = pair.toString().split('|');
+            widths[parts[0].toStdString()] = parts[1].toInt();
+        }
+        return widths;
+    }
+
+    QVariant Js(const QString& script) { return RunJs(view.Page(), script); }
+
+    WebView view;
+};
+
+TEST_F(ThumbnailPageTest, EveryCellGetsAThumbnailAndDamagedFilesBreakOnlyTheirOwn)
+{
+    test::TempFolder temp;
+    const std::string folder = temp.Path();
+    for (int i = 0; i < 6; ++i)
+        test::WriteJpeg(folder + "/photo" + std::to_string(i) + ".jpg", 2400, 1800);
+    test::WriteJpeg(folder + "/small.jpg", 64, 48);
+    QImage bitmap(1300, 960, QImage::Format_RGB888);
+    bitmap.fill(Qt::darkCyan);
+    ASSERT_TRUE(bitmap.save(QString::fromStdString(folder + "/drawing.bmp"), "BMP"));
+    const std::string whole = [&] {
+        const std::string path = test::WriteJpeg(temp.MakeFolder("source") + "/whole.jpg", 2400, 1800);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    temp.WriteFile("half.jpg", whole.substr(0, whole.size() / 2));
+    temp.WriteFile("empty.jpg", "");
+    temp.WriteFile("page.jpg", "<html><body onload='window.pwned=1'>x</body></html>");
+    temp.WriteFile("png.jpg", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0'));
+
+    ShowFolder(folder);
+    const std::map<std::string, int> widths = Widths();
+    const std::map<std::string, int> expected = {
+        // 2400 x 1800 fitted into 260 x 192: the engine gets 256 x 192.
+        { "photo0.jpg", 256 },
+        { "photo1.jpg", 256 },
+        { "photo2.jpg", 256 },
+        { "photo3.jpg", 256 },
+        { "photo4.jpg", 256 },
+        { "photo5.jpg", 256 },
+        { "small.jpg", 64 },
+        { "drawing.bmp", 260 },
+        // What could be decoded shows; the rest gets the broken-picture sign.
+        { "half.jpg", 256 },
+        { "empty.jpg", 0 },
+        { "page.jpg", 0 },
+        { "png.jpg", 0 },
+    };
+    EXPECT_EQ(widths, expected);
+    EXPECT_TRUE(Js("window.pwned === undefined").toBool());
+}
+
+TEST_F(ThumbnailPageTest, AnAddressThePageDoesNotListGetsNothing)
+{
+    test::TempFolder temp;
+    const std::string listed = test::WriteJpeg(temp.Path() + "/listed.jpg", 800, 600);
+    ShowFolder(temp.Path());
+    const std::string unlisted = test::WriteJpeg(temp.Path() + "/added later.jpg", 800, 600);
+    const std::string elsewhere = test::WriteJpeg(temp.MakeFolder("sub") + "/elsewhere.jpg", 800, 600);
+
+    // The page's own script asks for them as it asks for its cells.
+    const std::vector<std::pair<std::string, int>> cases = {
+        { listed, 256 },
+        { unlisted, 0 },
+        { elsewhere, 0 },
+        { listed + "#x", 0 },
+    };
+    for (const auto& [path, width] : cases) {
+        Js(QString("window.probe = new Image(); window.probe.src = '%1';")
+                .arg(QString::fromStdString(PictureAddress(path))));
+        ASSERT_TRUE(WaitFor([&] { return Js("window.probe.complete").toBool(); })) << path;
+        EXPECT_EQ(Js("window.probe.naturalWidth").toInt(), width) << path;
+    }
+    // fetch() reads nothing either.
+    Js(QString("fetch('%1').then(r => r.text()).then(t => window.read = t.length, () => window.read = -1);")
+            .arg(QString::fromStdString(PictureAddress(unlisted))));
+    ASSERT_TRUE(WaitFor([&] { return Js("window.read !== undefined").toBool(); }));
+    EXPECT_LE(Js("window.read").toInt(), 0);
+}
+
+} // namespace
+} // namespace tavo
