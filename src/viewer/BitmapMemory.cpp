@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <climits>
+#include <mutex>
 #include <cstdint>
 #include <string>
 #include <sys/mman.h>
@@ -19,11 +20,55 @@ struct Mapping {
     std::size_t length;
 };
 
-void ReleaseMapping(void* info)
+void Unmap(Mapping* mapping)
 {
-    auto* mapping = static_cast<Mapping*>(info);
     munmap(mapping->start, mapping->length);
     delete mapping;
+}
+
+// The memory of the last large bitmap released, kept for the next one: a
+// turn then writes into pages that are already there instead of having the
+// kernel fault in and clear tens of megabytes of new ones. One at most.
+class SpareMapping {
+public:
+    ~SpareMapping()
+    {
+        if (spare_)
+            Unmap(spare_);
+    }
+
+    void Keep(Mapping* mapping)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spare_)
+            Unmap(spare_);
+        spare_ = mapping;
+    }
+
+    // The spare when it fits length without wasting much, else nothing; a
+    // spare that does not fit is released first, so memory never doubles up.
+    Mapping* Take(std::size_t length)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Mapping* taken = nullptr;
+        if (spare_ && spare_->length >= length && spare_->length - length <= length / 4)
+            taken = spare_;
+        else if (spare_)
+            Unmap(spare_);
+        spare_ = nullptr;
+        return taken;
+    }
+
+private:
+    std::mutex mutex_;
+    Mapping* spare_ = nullptr;
+};
+
+SpareMapping spareMapping;
+
+void ReleaseMapping(void* info)
+{
+    spareMapping.Keep(static_cast<Mapping*>(info));
 }
 
 std::size_t BytesPerLine(int width, int depth)
@@ -73,17 +118,20 @@ QImage NewBitmap(int width, int height, QImage::Format format)
     }
     // Over-map by one huge page so the bitmap can start on a huge-page boundary.
     const std::size_t length = bytes + kHugePage;
-    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED)
-        throw AppError(
-            "Not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    Mapping* mapping = spareMapping.Take(length);
+    if (!mapping) {
+        void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (start == MAP_FAILED)
+            throw AppError("Not enough memory for a picture of " + std::to_string(width) + " x "
+                + std::to_string(height) + " pixels");
+        mapping = new Mapping { start, length };
+    }
     auto* aligned = reinterpret_cast<uchar*>(
-        (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1));
+        (reinterpret_cast<std::uintptr_t>(mapping->start) + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1));
     madvise(aligned, bytes, MADV_HUGEPAGE);
-    auto* mapping = new Mapping { start, length };
     QImage image(aligned, width, height, qsizetype(bytesPerLine), format, &ReleaseMapping, mapping);
     if (image.isNull()) {
-        ReleaseMapping(mapping);
+        Unmap(mapping);
         throw AppError(
             "Not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     }
