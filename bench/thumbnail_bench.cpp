@@ -16,6 +16,8 @@
 #include "platform/Big5.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QBuffer>
 #include <QFile>
 #include <QWebEngineProfile>
@@ -278,6 +280,13 @@ PageTimes WaitForPictures(QWebEnginePage* page, int pictures, std::chrono::stead
                 times.firstScreenful = now;
             if (result[0].toInt() == pictures)
                 times.all = now;
+        }
+        // Polling without a pause would keep the page's own thread busy with
+        // our script and slow down the very load being timed.
+        if (times.all == 0) {
+            QEventLoop pause;
+            QTimer::singleShot(5, &pause, &QEventLoop::quit);
+            pause.exec();
         }
     }
     return times;
