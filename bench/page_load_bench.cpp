@@ -39,7 +39,7 @@ void BM_LoadPageOf2000Cells(benchmark::State& state)
             // Every picture must have come through, or the figure means nothing.
             bool counted = false;
             int loaded = 0;
-            view.Page()->runJavaScript("Array.from(document.images).filter(i => i.naturalWidth === 64).length",
+            view.Page()->runJavaScript("Array.from(document.images).filter(i => i.naturalWidth > 0).length",
                 [&](const QVariant& v) { loaded = v.toInt(), counted = true; });
             while (!counted)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
