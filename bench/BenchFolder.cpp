@@ -1,13 +1,12 @@
 #include "BenchFolder.h"
 
-#include <cstdio>
+#include "BenchJpeg.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <jpeglib.h>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -22,32 +21,10 @@ struct Folder {
 
 std::string SmallJpeg()
 {
-    const int width = 64, height = 48;
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(width * 3);
-    for (int x = 0; x < width; ++x)
-        row[x * 3] = JSAMPLE(x * 4), row[x * 3 + 1] = 140, row[x * 3 + 2] = 200;
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = { row.data() };
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    return EncodeJpeg(64, 48, [](int, unsigned char* row) {
+        for (int x = 0; x < 64; ++x)
+            row[x * 3] = static_cast<unsigned char>(x * 4), row[x * 3 + 1] = 140, row[x * 3 + 2] = 200;
+    });
 }
 
 } // namespace

@@ -45,13 +45,3 @@ BENCHMARK(BM_TotalsOf1000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddTo10000Rows)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,15 +15,17 @@
 #include "browser/WebView.h"
 #include "platform/Big5.h"
 
+#include "BenchJpeg.h"
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -73,29 +75,9 @@ std::string MakePhotoBytes()
             p[2] = static_cast<unsigned char>(std::clamp(b + grain, 0, 255));
         }
     }
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row[] = { &pixels[std::size_t(info.next_scanline) * width * 3] };
-        jpeg_write_scanlines(&info, row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    return EncodeJpeg(width, height, [&](int y, unsigned char* row) {
+        std::memcpy(row, &pixels[std::size_t(y) * width * 3], std::size_t(width) * 3);
+    });
 }
 
 struct PhotoFolder {

@@ -8,6 +8,8 @@
 #include "viewer/PictureLoading.h"
 #include "viewer/QuarterTurn.h"
 
+#include "BenchJpeg.h"
+
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -36,35 +38,17 @@ std::string WritePhoto()
     if (mkdtemp(pattern) == nullptr)
         throw std::runtime_error("mkdtemp");
     const std::string path = std::string(pattern) + "/photo.jpg";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file.get());
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(kWidth * 3);
     unsigned noise = 12345;
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
+    const std::string jpeg = EncodeJpeg(kWidth, kHeight, [&noise](int y, unsigned char* row) {
         for (int x = 0; x < kWidth; ++x) {
             noise = noise * 1103515245u + 12345u;
             const int grain = int((noise >> 16) & 15);
-            row[x * 3] = JSAMPLE((x * 255 / kWidth + grain) & 0xFF);
-            row[x * 3 + 1] = JSAMPLE((y * 255 / kHeight + grain) & 0xFF);
-            row[x * 3 + 2] = JSAMPLE(((x + y) / 40 + grain) & 0xFF);
+            row[x * 3] = static_cast<unsigned char>((x * 255 / kWidth + grain) & 0xFF);
+            row[x * 3 + 1] = static_cast<unsigned char>((y * 255 / kHeight + grain) & 0xFF);
+            row[x * 3 + 2] = static_cast<unsigned char>(((x + y) / 40 + grain) & 0xFF);
         }
-        JSAMPROW rows[] = { row.data() };
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
+    });
+    std::ofstream(path, std::ios::binary).write(jpeg.data(), std::streamsize(jpeg.size()));
     return path;
 }
 
@@ -204,14 +188,3 @@ BENCHMARK(QuarterTurn)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(MemcpyBitmap)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(FirstPaintAfterFit)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Repaint)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,6 +4,7 @@
 #include "selection/CopyFormUnit.h"
 #include "selection/CopyToFolder.h"
 #include "support/MessageRecorder.h"
+#include "support/ScriptedChooser.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 
@@ -23,23 +24,9 @@
 namespace tavo {
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> FolderNames(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        closedir(dir);
-    }
-    return names;
-}
+using test::FolderNames;
+using test::ReadFile;
+using test::ScriptedChooser;
 
 std::size_t Occurrences(const QString& text, const QString& part)
 {
@@ -64,31 +51,6 @@ public:
 
 private:
     QProgressBar* bar_;
-};
-
-// Answers the folder chooser as a user would.
-class ScriptedChooser final : public FolderChooser {
-public:
-    std::optional<std::string> Pick(QWidget*, const std::string& startFolder, FolderCreation creation) override
-    {
-        starts.push_back(startFolder);
-        creations.push_back(creation);
-        return answer;
-    }
-    bool ConfirmCreate(QWidget*, const std::string& folder) override
-    {
-        questions.push_back(folder);
-        return agree;
-    }
-
-    std::optional<std::string> answer;
-    bool agree = false;
-    std::vector<std::string> starts;
-    std::vector<FolderCreation> creations;
-    std::vector<std::string> questions;
-
-private:
-    ScopedFolderChooser scope_ { *this };
 };
 
 class CopyFormTest : public ::testing::Test {

@@ -13,29 +13,14 @@
 namespace tavo {
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::FolderNames;
+using test::ReadFile;
 
 // The file's bytes, or a short description when they are many.
 std::string Brief(const std::string& path)
 {
     const std::string bytes = ReadFile(path);
     return bytes.size() <= 64 ? bytes : std::to_string(bytes.size()) + " bytes";
-}
-
-std::set<std::string> FolderNames(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.insert(entry->d_name);
-        closedir(dir);
-    }
-    return names;
 }
 
 TEST(CopyTargetName, FolderTextRowNumberAndName)

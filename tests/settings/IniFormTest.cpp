@@ -2,6 +2,7 @@
 #include "platform/FolderChooser.h"
 #include "settings/IniFormUnit.h"
 #include "support/MessageRecorder.h"
+#include "support/ScriptedChooser.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -17,41 +18,15 @@
 namespace tavo {
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::FolderNames;
+using test::ReadFile;
+using test::ScriptedChooser;
 
 bool Exists(const std::string& path)
 {
     struct stat info { };
     return stat(path.c_str(), &info) == 0;
 }
-
-// Answers the folder chooser as a user would, and remembers where it opened.
-class ScriptedChooser final : public FolderChooser {
-public:
-    std::optional<std::string> Pick(QWidget*, const std::string& startFolder, FolderCreation creation) override
-    {
-        starts.push_back(startFolder);
-        creations.push_back(creation);
-        return answer;
-    }
-    bool ConfirmCreate(QWidget*, const std::string& folder) override
-    {
-        questions.push_back(folder);
-        return false;
-    }
-
-    std::optional<std::string> answer;
-    std::vector<std::string> starts;
-    std::vector<FolderCreation> creations;
-    std::vector<std::string> questions;
-
-private:
-    ScopedFolderChooser scope_ { *this };
-};
 
 class IniFormTest : public ::testing::Test {
 protected:

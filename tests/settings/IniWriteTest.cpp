@@ -14,22 +14,8 @@
 namespace tavo {
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::set<std::string> FolderNames(const std::string& folder)
-{
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            names.insert(entry->d_name);
-        closedir(dir);
-    }
-    return names;
-}
+using test::FolderNames;
+using test::ReadFile;
 
 std::size_t Occurrences(const std::string& text, const std::string& part)
 {
@@ -115,7 +101,7 @@ TEST(IniFileWrite, WriteStringSavesEachValueToTheFile)
     struct stat info { };
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "the new file keeps the old one's permissions";
-    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { ".", "..", "TAVOPhoto.ini" }));
+    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini" }));
 }
 
 TEST(SettingsSave, WritesTheFourTextsAsTypedInTheirOrder)
@@ -207,7 +193,7 @@ TEST(SettingsSave, ABadNumberWritesNothing)
     // Nor is a missing file created.
     const std::string missing = temp.Path() + "/new.ini";
     EXPECT_THROW(SaveSettings(missing, { "/x", "x", "1", "1" }), AppError);
-    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { ".", "..", "TAVOPhoto.ini" }));
+    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini" }));
 }
 
 TEST(SettingsSave, AFailedWriteLeavesTheOldFileByteForByte)
@@ -222,15 +208,15 @@ TEST(SettingsSave, AFailedWriteLeavesTheOldFileByteForByte)
         ExpectAppError([&] { SaveSettings(path, texts); }, "Unable to write to " + path);
     }
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { ".", "..", "TAVOPhoto.ini" }))
+    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini" }))
         << "no temporary file is left behind";
 
     // A folder in the file's place: the rename fails.
     const std::string folderInPlace = temp.MakeFolder("AsFolder.ini");
     temp.WriteFile("AsFolder.ini/inside", "x");
     ExpectAppError([&] { SaveSettings(folderInPlace, texts); }, "Unable to write to " + folderInPlace);
-    EXPECT_EQ(FolderNames(folderInPlace), (std::set<std::string> { ".", "..", "inside" }));
-    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { ".", "..", "TAVOPhoto.ini", "AsFolder.ini" }));
+    EXPECT_EQ(FolderNames(folderInPlace), (std::set<std::string> { "inside" }));
+    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini", "AsFolder.ini" }));
 
     // A path under a regular file.
     const std::string underFile = path + "/TAVOPhoto.ini";

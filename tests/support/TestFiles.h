@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace tavo::test {
@@ -23,5 +24,11 @@ public:
 private:
     std::string path_;
 };
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// The names in a folder, without "." and "..".
+std::set<std::string> FolderNames(const std::string& folder);
 
 } // namespace tavo::test
