@@ -4,7 +4,6 @@
 //   build/bench/folder_scan_bench
 #include "BenchFolder.h"
 #include "browser/FolderPage.h"
-#include "platform/Big5.h"
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -41,10 +40,7 @@ void BM_ScanAndWritePage(benchmark::State& state)
     const tavo::ViewerSettings settings;
     for (auto _ : state) {
         tavo::PageLines lines;
-        tavo::Big5Encoder encoder;
-        tavo::WriteFolderPageHead(lines, folder, encoder);
-        tavo::ScanFolder(lines, folder, settings, encoder);
-        tavo::WriteFolderPageTail(lines);
+        tavo::WriteFolderPage(lines, folder, settings);
         QByteArray bytes = tavo::PageBytes(lines);
         benchmark::DoNotOptimize(bytes.data());
     }

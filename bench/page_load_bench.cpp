@@ -6,7 +6,6 @@
 #include "browser/FolderPage.h"
 #include "browser/PageLoader.h"
 #include "browser/WebView.h"
-#include "platform/Big5.h"
 
 #include <QApplication>
 #include <QWebEnginePage>
@@ -19,10 +18,7 @@ void BM_LoadPageOf2000Cells(benchmark::State& state)
 {
     const std::string folder = BenchFolder(20000);
     tavo::PageLines page;
-    tavo::Big5Encoder encoder;
-    tavo::WriteFolderPageHead(page, folder, encoder);
-    tavo::ScanFolder(page, folder, tavo::ViewerSettings(), encoder);
-    tavo::WriteFolderPageTail(page);
+    tavo::WriteFolderPage(page, folder, tavo::ViewerSettings());
 
     tavo::WebView view;
     view.resize(1280, 800);

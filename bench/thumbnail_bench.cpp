@@ -13,7 +13,6 @@
 #include "browser/PictureAddress.h"
 #include "browser/ThumbnailMaker.h"
 #include "browser/WebView.h"
-#include "platform/Big5.h"
 
 #include "BenchJpeg.h"
 #include <QApplication>
@@ -202,10 +201,7 @@ void BM_Vipsthumbnail(benchmark::State& state)
 QByteArray FolderPageBytes(const std::string& folder)
 {
     tavo::PageLines lines;
-    tavo::Big5Encoder encoder;
-    tavo::WriteFolderPageHead(lines, folder, encoder);
-    tavo::ScanFolder(lines, folder, tavo::ViewerSettings(), encoder);
-    tavo::WriteFolderPageTail(lines);
+    tavo::WriteFolderPage(lines, folder, tavo::ViewerSettings());
     return tavo::PageBytes(lines);
 }
 

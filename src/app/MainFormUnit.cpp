@@ -3,7 +3,6 @@
 #include "browser/FolderPage.h"
 #include "browser/PageLoader.h"
 #include "platform/AppError.h"
-#include "platform/Big5.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Glyphs.h"
 #include "platform/IniFile.h"
@@ -135,11 +134,7 @@ void TMainForm::BuildFolderPage()
         return; // not yet built, or the window has closed
     PageLines->clear();
     TabSet1->SetTabIndex(0);
-    const std::string folder = DirectoryListBox1->Directory();
-    Big5Encoder encoder;
-    WriteFolderPageHead(*PageLines, folder, encoder);
-    const std::optional<std::string> problem = ScanFolder(*PageLines, folder, Viewer, encoder);
-    WriteFolderPageTail(*PageLines);
+    const std::optional<std::string> problem = WriteFolderPage(*PageLines, DirectoryListBox1->Directory(), Viewer);
     // A folder that cannot be listed is reported and shown empty; the
     // program goes on, with the user's selection list.
     if (problem)

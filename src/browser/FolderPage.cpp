@@ -123,6 +123,15 @@ std::optional<std::string> ScanFolder(
     return std::nullopt;
 }
 
+std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& folder, const ViewerSettings& settings)
+{
+    Big5Encoder encoder;
+    WriteFolderPageHead(lines, folder, encoder);
+    std::optional<std::string> problem = ScanFolder(lines, folder, settings, encoder);
+    WriteFolderPageTail(lines);
+    return problem;
+}
+
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
     const ViewerSettings& settings, Big5Encoder& encoder)
 {

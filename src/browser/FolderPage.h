@@ -25,6 +25,10 @@ void WriteFolderPageTail(PageLines& lines);
 std::optional<std::string> ScanFolder(
     PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder);
 
+// The whole folder page after lines: head, one cell per picture, tail.
+// Returns the message to show when the folder cannot be listed.
+std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& folder, const ViewerSettings& settings);
+
 // The six lines of one cell.
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
     const ViewerSettings& settings, Big5Encoder& encoder);

@@ -90,12 +90,9 @@ std::string CellBytes(const std::string& path, const std::string& label, int ind
 std::string FolderPageBytes(const std::string& folder, const ViewerSettings& settings, std::string* problem = nullptr)
 {
     PageLines lines;
-    Big5Encoder encoder;
-    WriteFolderPageHead(lines, folder, encoder);
-    const auto message = ScanFolder(lines, folder, settings, encoder);
+    const auto message = WriteFolderPage(lines, folder, settings);
     if (problem)
         *problem = message.value_or("");
-    WriteFolderPageTail(lines);
     return Bytes(lines);
 }
 

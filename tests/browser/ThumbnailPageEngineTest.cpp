@@ -3,7 +3,6 @@
 #include "browser/FolderPage.h"
 #include "browser/PageLoader.h"
 #include "browser/WebView.h"
-#include "platform/Big5.h"
 #include "platform/FileText.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -44,10 +43,7 @@ protected:
     void ShowFolder(const std::string& folder)
     {
         PageLines lines;
-        Big5Encoder encoder;
-        WriteFolderPageHead(lines, folder, encoder);
-        ScanFolder(lines, folder, ViewerSettings(), encoder);
-        WriteFolderPageTail(lines);
+        WriteFolderPage(lines, folder, ViewerSettings());
         QSignalSpy finished(&view, &WebView::LoadFinished);
         HandOverPage(lines, view);
         EXPECT_TRUE(lines.empty());

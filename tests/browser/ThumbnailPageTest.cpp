@@ -5,7 +5,6 @@
 #include "browser/PageLoader.h"
 #include "browser/PictureAddress.h"
 #include "browser/WebView.h"
-#include "platform/Big5.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
@@ -33,10 +32,7 @@ protected:
     void ShowFolder(const std::string& folder)
     {
         PageLines lines;
-        Big5Encoder encoder;
-        WriteFolderPageHead(lines, folder, encoder);
-        ScanFolder(lines, folder, ViewerSettings(), encoder);
-        WriteFolderPageTail(lines);
+        WriteFolderPage(lines, folder, ViewerSettings());
         HandOverPage(lines, view);
         ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
         ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
