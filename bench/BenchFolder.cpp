@@ -10,15 +10,6 @@
 
 namespace {
 
-struct Folder {
-    std::string path;
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 std::string SmallJpeg()
 {
     return EncodeJpeg(64, 48, [](int, unsigned char* row) {
@@ -29,25 +20,37 @@ std::string SmallJpeg()
 
 } // namespace
 
-std::string BenchFolder(int files)
+ScratchFolder::ScratchFolder()
 {
-    static std::map<int, std::unique_ptr<Folder>> made;
-    auto& folder = made[files];
-    if (folder)
-        return folder->path;
-    std::string pattern = "/tmp/tavo-bench-XXXXXX";
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavo-bench-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
         std::abort();
-    folder = std::make_unique<Folder>();
-    folder->path = pattern;
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string BenchFolder(int files)
+{
+    static std::map<int, std::unique_ptr<ScratchFolder>> made;
+    auto& folder = made[files];
+    if (folder)
+        return folder->Path();
+    folder = std::make_unique<ScratchFolder>();
+    const std::string& path = folder->Path();
     const std::string jpeg = SmallJpeg();
     for (int i = 0; i < files; ++i) {
         const bool picture = i % 10 == 0;
-        std::ofstream out(pattern + "/file" + std::to_string(i) + (picture ? ".jpg" : ".dat"), std::ios::binary);
+        std::ofstream out(path + "/file" + std::to_string(i) + (picture ? ".jpg" : ".dat"), std::ios::binary);
         if (picture)
             out << jpeg;
         else
             out << "data " << i;
     }
-    return folder->path;
+    return folder->Path();
 }

@@ -2,6 +2,7 @@
 // dialog's run, through the copy function alone, and with cp, in one run.
 // Between iterations the copies are removed and everything is synced, so
 // each iteration starts with a clean page cache of dirty pages.
+#include "BenchFolder.h"
 #include "app/Application.h"
 #include "app/MainFormUnit.h"
 #include "platform/FileText.h"
@@ -35,18 +36,14 @@ public:
 };
 
 struct Pictures {
-    std::string root;
+    ScratchFolder scratch;
+    std::string root = scratch.Path();
     std::string source;
     std::string target;
     std::vector<std::string> names;
 
     Pictures()
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavo-copy-bench-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create the bench folder");
-        root = pattern;
         source = root + "/source";
         target = root + "/target";
         std::filesystem::create_directory(source);
@@ -70,7 +67,6 @@ struct Pictures {
         }
         sync();
     }
-    ~Pictures() { std::filesystem::remove_all(root); }
 
     void ClearTarget() const
     {

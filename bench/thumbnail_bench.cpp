@@ -14,6 +14,7 @@
 #include "browser/ThumbnailMaker.h"
 #include "browser/WebView.h"
 
+#include "BenchFolder.h"
 #include "BenchJpeg.h"
 #include <QApplication>
 #include <QBuffer>
@@ -80,13 +81,9 @@ std::string MakePhotoBytes()
 }
 
 struct PhotoFolder {
-    std::string path;
+    ScratchFolder scratch;
+    std::string path = scratch.Path();
     std::vector<std::string> photos;
-    ~PhotoFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
 };
 
 // count photos: each its own file (hard links to one photo, so that 2,000
@@ -98,11 +95,8 @@ const PhotoFolder& Photos(int count)
     if (folder)
         return *folder;
     static const std::string bytes = MakePhotoBytes();
-    std::string pattern = "/tmp/tavo-thumbs-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
     folder = std::make_unique<PhotoFolder>();
-    folder->path = pattern;
+    const std::string& pattern = folder->path;
     const std::string master = pattern + "/.master";
     std::ofstream(master, std::ios::binary) << bytes;
     for (int i = 0; i < count; ++i) {
@@ -230,6 +224,24 @@ public:
     }
 };
 
+// A view of its own whose scheme handler gives the engine every file whole.
+struct RawFilesView {
+    explicit RawFilesView(const QByteArray& pageBytes)
+    {
+        handler.page = pageBytes;
+        profile.installUrlSchemeHandler("tavo", &handler);
+        view.setPage(&page);
+        view.resize(1280, 800);
+        view.show();
+    }
+    ~RawFilesView() { view.setPage(nullptr); }
+
+    QWebEngineProfile profile;
+    RawFileHandler handler;
+    QWebEngineView view;
+    QWebEnginePage page { &profile };
+};
+
 struct PageTimes {
     double all = 0; // seconds until every <img> is complete
     double firstScreenful = 0;
@@ -308,15 +320,8 @@ void BM_PageWithRawFiles(benchmark::State& state)
 {
     const PhotoFolder& folder = Photos(kPhotos);
     for (auto _ : state) {
-        QWebEngineProfile profile;
-        RawFileHandler handler;
-        handler.page = FolderPageBytes(folder.path);
-        profile.installUrlSchemeHandler("tavo", &handler);
-        QWebEngineView view;
-        QWebEnginePage page(&profile);
-        view.setPage(&page);
-        view.resize(1280, 800);
-        view.show();
+        RawFilesView raw(FolderPageBytes(folder.path));
+        QWebEnginePage& page = raw.page;
         bool loaded = false;
         QObject::connect(&page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
         page.setHtml(QString::fromLatin1(kEmptyPage));
@@ -328,7 +333,6 @@ void BM_PageWithRawFiles(benchmark::State& state)
         state.SetIterationTime(times.all);
         state.counters["all_ms"] = times.all * 1e3;
         state.counters["first_screenful_ms"] = times.firstScreenful * 1e3;
-        view.setPage(nullptr);
     }
 }
 
@@ -384,19 +388,10 @@ int MemoryChild(bool thumbnails)
         WaitForPictures(view.Page(), kPhotosForMemory, start);
         std::printf("%ld\n", PeakMemoryKb());
     } else {
-        QWebEngineProfile profile;
-        RawFileHandler handler;
-        handler.page = bytes;
-        profile.installUrlSchemeHandler("tavo", &handler);
-        QWebEngineView view;
-        QWebEnginePage page(&profile);
-        view.setPage(&page);
-        view.resize(1280, 800);
-        view.show();
-        page.load(QUrl("tavo:/?page=1"));
-        WaitForPictures(&page, kPhotosForMemory, start);
+        RawFilesView raw(bytes);
+        raw.page.load(QUrl("tavo:/?page=1"));
+        WaitForPictures(&raw.page, kPhotosForMemory, start);
         std::printf("%ld\n", PeakMemoryKb());
-        view.setPage(nullptr);
     }
     std::fflush(stdout);
     return 0;

@@ -8,6 +8,7 @@
 #include "viewer/PictureLoading.h"
 #include "viewer/QuarterTurn.h"
 
+#include "BenchFolder.h"
 #include "BenchJpeg.h"
 
 #include <QApplication>
@@ -34,10 +35,8 @@ constexpr int kHeight = 3700; // 20.7 megapixels
 // A photo-like JPEG: smooth gradients with fine texture, quality 90.
 std::string WritePhoto()
 {
-    char pattern[] = "/tmp/tavo-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        throw std::runtime_error("mkdtemp");
-    const std::string path = std::string(pattern) + "/photo.jpg";
+    static const ScratchFolder folder;
+    const std::string path = folder.Path() + "/photo.jpg";
     unsigned noise = 12345;
     const std::string jpeg = EncodeJpeg(kWidth, kHeight, [&noise](int y, unsigned char* row) {
         for (int x = 0; x < kWidth; ++x) {
