@@ -2,12 +2,23 @@
 
 namespace tavo {
 
+namespace {
+
+bool EndsIn(const std::string& path, const char* last)
+{
+    return path.size() >= 3 && path.compare(path.size() - 3, 3, last) == 0;
+}
+
+} // namespace
+
 bool IsPictureName(const std::string& path)
 {
-    if (path.size() < 3)
-        return false;
-    const std::string last = path.substr(path.size() - 3);
-    return last == "jpg" || last == "JPG" || last == "bmp" || last == "BMP";
+    return IsJpegName(path) || EndsIn(path, "bmp") || EndsIn(path, "BMP");
+}
+
+bool IsJpegName(const std::string& path)
+{
+    return EndsIn(path, "jpg") || EndsIn(path, "JPG");
 }
 
 } // namespace tavo

@@ -8,4 +8,8 @@ namespace tavo {
 // "BMP". No dot is looked for ("notajpg" passes); mixed case does not.
 bool IsPictureName(const std::string& path);
 
+// True when the path ends in "jpg" or "JPG" exactly: those are read as JPEG,
+// every other picture as a bitmap.
+bool IsJpegName(const std::string& path);
+
 } // namespace tavo

@@ -1,5 +1,6 @@
 #include "browser/ThumbnailService.h"
 
+#include "browser/PictureName.h"
 #include "browser/ThumbnailMaker.h"
 #include "browser/ThumbnailSharedCache.h"
 
@@ -15,12 +16,6 @@
 
 namespace tavo {
 namespace {
-
-bool IsBitmapName(const std::string& path)
-{
-    return path.size() >= 3
-        && (path.compare(path.size() - 3, 3, "bmp") == 0 || path.compare(path.size() - 3, 3, "BMP") == 0);
-}
 
 std::int64_t ModifiedNs(const struct stat& info)
 {
@@ -151,7 +146,7 @@ ThumbnailService::Result ThumbnailService::Work(const Task& task, const QString&
                                   .Find(task.key.path, std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_size),
                                       task.key.cell, task.key.devicePixelRatio);
         result.jpeg = shared.isNull()
-            ? MakeThumbnail(file.get(), IsBitmapName(task.key.path), task.key.cell, task.key.devicePixelRatio).jpeg
+            ? MakeThumbnail(file.get(), !IsJpegName(task.key.path), task.key.cell, task.key.devicePixelRatio).jpeg
             : MakeThumbnailOf(shared, task.key.cell, task.key.devicePixelRatio).jpeg;
     } catch (const std::exception&) {
         // A damaged file, or one too large to hold: its cell shows nothing.

@@ -1,5 +1,6 @@
 #include "viewer/PictureLoading.h"
 
+#include "browser/PictureName.h"
 #include "platform/AppError.h"
 #include "viewer/BitmapDecoding.h"
 #include "viewer/JpegDecoding.h"
@@ -9,14 +10,6 @@
 #include <sys/stat.h>
 
 namespace tavo {
-
-bool IsJpegName(const std::string& path)
-{
-    if (path.size() < 3)
-        return false;
-    const std::string ending = path.substr(path.size() - 3);
-    return ending == "jpg" || ending == "JPG";
-}
 
 QImage LoadPicture(const std::string& path)
 {

@@ -5,10 +5,6 @@
 
 namespace tavo {
 
-// True when the path's last three bytes are "jpg" or "JPG" exactly: those go
-// to the JPEG decoder, every other name to the bitmap reader.
-bool IsJpegName(const std::string& path);
-
 // Reads the picture file at path (file system bytes) whole into a new bitmap.
 // Throws AppError with the text to show: "Cannot open file <path>",
 // "JPEG error #<code>", "Bitmap image is not valid", or that the picture is

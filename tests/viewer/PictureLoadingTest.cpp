@@ -1,4 +1,5 @@
 #include "viewer/PictureLoading.h"
+#include "browser/PictureName.h"
 #include "platform/AppError.h"
 #include "platform/ImageControl.h"
 #include "support/TestFiles.h"
