@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/RightAnchor.h"
+#include "platform/Volumes.h"
 
 #include <QCloseEvent>
 #include <QPixmap>
@@ -25,6 +26,12 @@ TMainForm::TMainForm(QWidget* parent)
     : QWidget(parent)
 {
     setupUi(this);
+    // Both controls choose among the same volumes: a volume mounted between
+    // their two listings would otherwise be unknown to the box when the
+    // settings move it to the folder list's volume.
+    const std::vector<std::string> volumes = ListUserVolumes();
+    DriveComboBox1->SetVolumes(volumes);
+    DirectoryListBox1->SetVolumes(volumes);
     ApplyDesignedLook();
     ConnectHandlers();
 
