@@ -88,11 +88,6 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-void CheckFolderCanBeEntered(const std::string& folder)
-{
-    OpenFolder(folder);
-}
-
 std::vector<std::string> ListSubfolders(const std::string& folder)
 {
     DirHandle dir = OpenFolder(folder);

@@ -21,10 +21,6 @@ std::string FolderName(const std::string& normalPath);
 // the rest of the program joins paths that way.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// Throws AppError when the folder cannot be listed (gone, not a folder, no
-// permission).
-void CheckFolderCanBeEntered(const std::string& folder);
-
 // The names of the sub-folders (links to folders included) of a folder, in
 // natural order, without the hidden ones whose name starts with '.'.
 // Throws AppError when the folder cannot be listed.

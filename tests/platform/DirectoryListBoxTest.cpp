@@ -9,7 +9,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -99,14 +98,6 @@ protected:
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     }
-    // QTemporaryDir cannot remove a name that is not valid UTF-8; the file
-    // system's own bytes can.
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(temp.Path(), ignored);
-    }
-
     TempFolder temp;
     DirectoryListBox box;
 };

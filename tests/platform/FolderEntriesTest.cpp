@@ -6,7 +6,6 @@
 #include "support/TestFiles.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -53,11 +52,13 @@ TEST(NaturalLess, IsAStrictTotalOrder)
     for (const std::string& a : names) {
         EXPECT_FALSE(NaturalLess(a, a)) << a;
         for (const std::string& b : names) {
-            if (a != b)
+            if (a != b) {
                 EXPECT_NE(NaturalLess(a, b), NaturalLess(b, a)) << a << " / " << b;
+            }
             for (const std::string& c : names) {
-                if (NaturalLess(a, b) && NaturalLess(b, c))
+                if (NaturalLess(a, b) && NaturalLess(b, c)) {
                     EXPECT_TRUE(NaturalLess(a, c)) << a << " < " << b << " < " << c;
+                }
             }
         }
     }
@@ -118,14 +119,11 @@ TEST(ListSubfolders, ListsFoldersAndLinksToFoldersInNaturalOrder)
     const std::vector<std::string> expected = { "img2", "Img3", "img10", "link", "中文", "\xff odd" };
     EXPECT_EQ(expected, ListSubfolders(temp.Path()));
     EXPECT_EQ(std::vector<std::string> {}, ListSubfolders(temp.Path() + "/img2"));
-    EXPECT_NO_THROW(CheckFolderCanBeEntered(temp.Path() + "/link"));
+    EXPECT_NO_THROW(ListSubfolders(temp.Path() + "/link"));
 
     for (const std::string& bad : { temp.Path() + "/none", temp.Path() + "/file.jpg", temp.Path() + "/deadlink" }) {
         EXPECT_THROW(ListSubfolders(bad), AppError) << bad;
-        EXPECT_THROW(CheckFolderCanBeEntered(bad), AppError) << bad;
     }
-    // QTemporaryDir cannot remove the name that is not valid UTF-8.
-    std::filesystem::remove_all(temp.Path() + "/\xff odd");
 }
 
 TEST(HoldsUserFiles, KeepsDisksAndLeavesOutSystemMounts)
@@ -207,8 +205,9 @@ TEST(FileBytes, RoundTripKeepsEveryByteAndDisplayShowsReplacements)
         const QString text = DecodeFileBytes(c.bytes);
         EXPECT_EQ(c.bytes, EncodeFileBytes(text)) << c.bytes;
         EXPECT_EQ(c.valid, !DisplayText(c.bytes).contains(QChar(0xFFFD))) << c.bytes;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(QString::fromUtf8(c.bytes.data(), static_cast<qsizetype>(c.bytes.size())), text) << c.bytes;
+        }
     }
     EXPECT_EQ(QString(QChar(char16_t(0xDCFF))), DecodeFileBytes("\xff"));
     // Text typed by the user that holds a lone surrogate still encodes as UTF-8.
