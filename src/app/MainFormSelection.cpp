@@ -13,11 +13,10 @@ namespace tavo {
 
 void TMainForm::ConnectSelectionHandlers()
 {
-    IconView->OnBeforeNavigate2 = [this](const std::string& url, bool& cancel) {
-        Guarded([&] { IconViewBeforeNavigate2(url, cancel); });
-    };
+    IconView->OnBeforeNavigate2
+        = [this](const std::string& url, bool& cancel) { Guarded([&] { IconViewBeforeNavigate2(url, cancel); }); };
     connect(SelectedGrid, &StringGrid::SelectCell, this,
-            GuardedSlot([this](int col, int row) { SelectedGridSelectCell(col, row); }));
+        GuardedSlot([this](int col, int row) { SelectedGridSelectCell(col, row); }));
     connect(RemoveBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { RemoveBtnClick(); }));
     connect(ClearBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { ClearBtnClick(); }));
 }

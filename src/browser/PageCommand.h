@@ -9,7 +9,7 @@ namespace tavo {
 // (or 'false'), with each '%' of the text written as "%25" and each space as
 // "%20". A label is the name, two spaces, "(", the size and "kb)".
 enum class PageAction {
-    None,    // no page command: the navigation goes ahead
+    None, // no page command: the navigation goes ahead
     Nothing, // a page command asking for nothing known: cancelled, no more
     View,
     Add,

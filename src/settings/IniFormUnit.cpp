@@ -29,8 +29,8 @@ TINIForm::TINIForm(TMainForm* owner)
     // any font with the letters, symbol fonts included. A wider stand-in
     // shrinks until the caption fits its designed width.
     QFont banner;
-    banner.setFamilies({QStringLiteral("Impact"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
-                        QStringLiteral("Noto Sans")});
+    banner.setFamilies({ QStringLiteral("Impact"), QStringLiteral("DejaVu Sans Condensed"),
+        QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans") });
     banner.setBold(true);
     banner.setPixelSize(19);
     while (QFontMetrics(banner).horizontalAdvance(Label1->text()) > Label1->width() && banner.pixelSize() > 9)

@@ -3,8 +3,8 @@
 #include "platform/AppError.h"
 
 #include <climits>
-#include <mutex>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>

@@ -51,8 +51,8 @@ protected:
 
     QString Snapshot() const
     {
-        QString text = form->FileDescript->text() + QString::number(form->SelectedGrid->RowCount()) +
-                       form->SelectedTotalFiles->text() + QString::number(messages.messages.size());
+        QString text = form->FileDescript->text() + QString::number(form->SelectedGrid->RowCount())
+            + form->SelectedTotalFiles->text() + QString::number(messages.messages.size());
         for (int row = 1; row < form->SelectedGrid->RowCount(); ++row)
             text += form->SelectedGrid->Cell(0, row);
         return text;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(SelectionPageTest, StartsEmptyAndClearAndRemoveKeepItConsistent)
 {
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
         test::WriteJpeg(folder + "/" + name, 40, 30);
     Start();
     StringGrid& grid = *form->SelectedGrid;
@@ -165,8 +165,8 @@ TEST_F(SelectionPageTest, ThePageViewsAndTicksPicturesIntoTheList)
 
 TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)
 {
-    const std::vector<std::string> names = {"it's \"odd\" <b>.jpg", "100% a%20b.jpg", "Family  (2019).jpg",
-                                            "\xff\xfe bytes.jpg", "caf\xc3\xa9 view true.jpg"};
+    const std::vector<std::string> names = { "it's \"odd\" <b>.jpg", "100% a%20b.jpg", "Family  (2019).jpg",
+        "\xff\xfe bytes.jpg", "caf\xc3\xa9 view true.jpg" };
     for (std::size_t i = 0; i < names.size(); ++i)
         test::WriteJpeg(folder + "/" + names[i], 10 + int(i), 8);
     Start();
