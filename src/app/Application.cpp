@@ -16,7 +16,7 @@ void PrepareProcess()
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    WebView::RegisterScheme();
+    WebView::PrepareEngine();
 }
 
 int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& onShown)

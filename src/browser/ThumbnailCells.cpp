@@ -3,6 +3,7 @@
 #include "browser/PictureAddress.h"
 
 #include <optional>
+#include <unordered_set>
 
 namespace tavo {
 namespace {
@@ -39,9 +40,10 @@ int Number(const std::optional<QByteArray>& text)
 
 } // namespace
 
-std::unordered_map<std::string, QSize> ListedPictures(const QByteArray& page)
+std::vector<ListedPicture> ListedPictures(const QByteArray& page)
 {
-    std::unordered_map<std::string, QSize> listed;
+    std::vector<ListedPicture> listed;
+    std::unordered_set<std::string> seen;
     const QByteArray lower = page.toLower();
     for (qsizetype at = lower.indexOf("<img"); at >= 0; at = lower.indexOf("<img", at + 4)) {
         const qsizetype end = page.indexOf('>', at);
@@ -57,9 +59,9 @@ std::unordered_map<std::string, QSize> ListedPictures(const QByteArray& page)
         const QByteArray path = query < 0 ? *source : source->left(query);
         const std::optional<std::string> picture
             = PicturePath(path.isEmpty() ? QByteArray("/") : path, query < 0 ? QByteArray() : source->mid(query + 1));
-        if (!picture)
+        if (!picture || !seen.insert(*picture).second)
             continue;
-        listed[*picture] = QSize(Number(Attribute(tag, "width")), Number(Attribute(tag, "height")));
+        listed.push_back({ *picture, QSize(Number(Attribute(tag, "width")), Number(Attribute(tag, "height"))) });
     }
     return listed;
 }

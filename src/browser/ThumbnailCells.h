@@ -3,13 +3,18 @@
 #include <QByteArray>
 #include <QSize>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace tavo {
 
+struct ListedPicture {
+    std::string path;
+    QSize cell; // empty when the tag gives no size
+};
+
 // The pictures a page of ours lists in its <img src='…' width='…'
-// height='…'> tags: the path each address names (PictureAddress.h), with the
-// cell size it asks for (an empty size when the tag gives none).
-std::unordered_map<std::string, QSize> ListedPictures(const QByteArray& page);
+// height='…'> tags, in the page's order, each once (at its first tag): the
+// path each address names (PictureAddress.h), with the cell size it asks for.
+std::vector<ListedPicture> ListedPictures(const QByteArray& page);
 
 } // namespace tavo

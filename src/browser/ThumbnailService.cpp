@@ -28,30 +28,25 @@ struct FileCloser {
 
 } // namespace
 
-struct ThumbnailService::Task {
-    quint64 id = 0;
-    ThumbnailKey key;
-};
-
 struct ThumbnailService::Result {
-    quint64 id = 0;
-    ThumbnailKey key;
+    QByteArray asked; // the key the work was queued under
+    ThumbnailKey read; // the file as it was read
     QByteArray jpeg;
 };
 
 // Shared with the pool's runnables, which may outlive a page.
 struct ThumbnailService::Queue {
     QMutex mutex;
-    std::deque<Task> tasks;
+    std::deque<ThumbnailKey> keys;
 
-    std::optional<Task> Take()
+    std::optional<ThumbnailKey> Take()
     {
         QMutexLocker lock(&mutex);
-        if (tasks.empty())
+        if (keys.empty())
             return std::nullopt;
-        Task task = std::move(tasks.front());
-        tasks.pop_front();
-        return task;
+        ThumbnailKey key = std::move(keys.front());
+        keys.pop_front();
+        return key;
     }
 };
 
@@ -77,11 +72,17 @@ ThumbnailService::~ThumbnailService()
 
 void ThumbnailService::NewPage()
 {
+    std::deque<ThumbnailKey> dropped;
     {
         QMutexLocker lock(&queue_->mutex);
-        queue_->tasks.clear();
+        dropped.swap(queue_->keys);
     }
-    waiting_.clear();
+    for (const ThumbnailKey& key : dropped)
+        waiting_.remove(key.Bytes());
+    // What is left is running: its result still goes to the cache, and a
+    // new page's request for the same picture may wait for it.
+    for (std::vector<Reply>& replies : waiting_)
+        replies.clear();
 }
 
 void ThumbnailService::WaitForIdle()
@@ -89,30 +90,49 @@ void ThumbnailService::WaitForIdle()
     pool_.waitForDone();
 }
 
+void ThumbnailService::Prepare(const std::string& path, QSize cell, qreal devicePixelRatio)
+{
+    Start(path, cell, devicePixelRatio, Reply());
+}
+
 void ThumbnailService::Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+{
+    Start(path, cell, devicePixelRatio, std::move(reply));
+}
+
+void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
 {
     // stat, not open: a FIFO named like a picture must not block this thread.
     struct stat info { };
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        reply(QByteArray());
+        if (reply)
+            reply(QByteArray());
         return;
     }
-    Task task;
-    task.id = ++nextId_;
-    task.key = ThumbnailKey { path, std::int64_t(info.st_size), ModifiedNs(info), cell, devicePixelRatio };
-    if (std::optional<QByteArray> cached = cache_.Find(task.key)) {
-        reply(*cached);
+    ThumbnailKey key { path, std::int64_t(info.st_size), ModifiedNs(info), cell, devicePixelRatio };
+    if (std::optional<QByteArray> cached = cache_.Find(key)) {
+        if (reply)
+            reply(*cached);
         return;
     }
-    waiting_.emplace(task.id, std::move(reply));
+    const QByteArray keyBytes = key.Bytes();
+    const auto waiting = waiting_.find(keyBytes);
+    if (waiting != waiting_.end()) {
+        if (reply)
+            waiting->push_back(std::move(reply));
+        return;
+    }
+    std::vector<Reply>& replies = waiting_[keyBytes];
+    if (reply)
+        replies.push_back(std::move(reply));
     {
         QMutexLocker lock(&queue_->mutex);
-        queue_->tasks.push_back(std::move(task));
+        queue_->keys.push_back(std::move(key));
     }
-    // One runnable per task; each takes whatever is first in the queue when
-    // it runs, so the order is the queue's and a dropped task costs nothing.
+    // One runnable per key; each takes whatever is first in the queue when
+    // it runs, so the order is the queue's and dropped work costs nothing.
     pool_.start([queue = queue_, root = options_.sharedCacheRoot, service = this] {
-        const std::optional<Task> next = queue->Take();
+        const std::optional<ThumbnailKey> next = queue->Take();
         if (!next)
             return;
         const Result result = Work(*next, root);
@@ -121,10 +141,10 @@ void ThumbnailService::Request(const std::string& path, QSize cell, qreal device
     });
 }
 
-ThumbnailService::Result ThumbnailService::Work(const Task& task, const QString& sharedCacheRoot)
+ThumbnailService::Result ThumbnailService::Work(const ThumbnailKey& key, const QString& sharedCacheRoot)
 {
-    Result result { task.id, task.key, {} };
-    const int fd = open(task.key.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    Result result { key.Bytes(), key, {} };
+    const int fd = open(key.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return result;
     struct stat info { };
@@ -134,8 +154,8 @@ ThumbnailService::Result ThumbnailService::Work(const Task& task, const QString&
     }
     // The file may have changed since the request: the result belongs to
     // what was read.
-    result.key.size = std::int64_t(info.st_size);
-    result.key.modifiedNs = ModifiedNs(info);
+    result.read.size = std::int64_t(info.st_size);
+    result.read.modifiedNs = ModifiedNs(info);
     std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
     if (!file) {
         close(fd);
@@ -143,11 +163,11 @@ ThumbnailService::Result ThumbnailService::Work(const Task& task, const QString&
     }
     try {
         const QImage shared = ThumbnailSharedCache(sharedCacheRoot)
-                                  .Find(task.key.path, std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_size),
-                                      task.key.cell, task.key.devicePixelRatio);
+                                  .Find(key.path, std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_size),
+                                      key.cell, key.devicePixelRatio);
         result.jpeg = shared.isNull()
-            ? MakeThumbnail(file.get(), !IsJpegName(task.key.path), task.key.cell, task.key.devicePixelRatio).jpeg
-            : MakeThumbnailOf(shared, task.key.cell, task.key.devicePixelRatio).jpeg;
+            ? MakeThumbnail(file.get(), !IsJpegName(key.path), key.cell, key.devicePixelRatio).jpeg
+            : MakeThumbnailOf(shared, key.cell, key.devicePixelRatio).jpeg;
     } catch (const std::exception&) {
         // A damaged file, or one too large to hold: its cell shows nothing.
         result.jpeg.clear();
@@ -158,13 +178,10 @@ ThumbnailService::Result ThumbnailService::Work(const Task& task, const QString&
 void ThumbnailService::Finish(const Result& result)
 {
     if (!result.jpeg.isEmpty())
-        cache_.Insert(result.key, result.jpeg);
-    const auto waiting = waiting_.find(result.id);
-    if (waiting == waiting_.end())
-        return;
-    const Reply reply = std::move(waiting->second);
-    waiting_.erase(waiting);
-    reply(result.jpeg);
+        cache_.Insert(result.read, result.jpeg);
+    const std::vector<Reply> replies = waiting_.take(result.asked);
+    for (const Reply& reply : replies)
+        reply(result.jpeg);
 }
 
 } // namespace tavo

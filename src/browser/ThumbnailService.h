@@ -3,6 +3,7 @@
 #include "browser/ThumbnailCache.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -10,12 +11,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace tavo {
 
 // Makes the thumbnails a page shows, off the user-interface thread, on a pool
-// of all cores. Requests are served in the order they come (the page's own
+// of all cores. Work is done in the order it is asked for (the page's own
 // order, so the first screenful first); a new page drops the work still
 // queued for the previous one. Results are kept in a cache sized in bytes, so
 // a page shown again is served at once.
@@ -40,6 +41,9 @@ public:
 
     // Drops the work still queued; its replies never come.
     void NewPage();
+    // Starts on a picture's thumbnail before it is asked for; a Request for
+    // it then waits for this work instead of queuing its own.
+    void Prepare(const std::string& path, QSize cell, qreal devicePixelRatio);
     // Calls reply with the thumbnail of the picture file at path (a name
     // ending in "bmp" or "BMP" is read as a bitmap, any other as a JPEG):
     // before returning when it is cached or the path names no regular file,
@@ -50,18 +54,20 @@ public:
     void WaitForIdle();
 
 private:
-    struct Task;
     struct Queue;
     struct Result;
-    static Result Work(const Task& task, const QString& sharedCacheRoot);
+    // Answers at once (from the cache, or empty for no regular file) or
+    // queues the work, joining work already queued or running for the key.
+    void Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    static Result Work(const ThumbnailKey& key, const QString& sharedCacheRoot);
     void Finish(const Result& result);
 
     Options options_;
     ThumbnailCache cache_;
     QThreadPool pool_;
     std::shared_ptr<Queue> queue_;
-    std::unordered_map<quint64, Reply> waiting_;
-    quint64 nextId_ = 0;
+    // Queued or running work by key, with the replies waiting for it.
+    QHash<QByteArray, std::vector<Reply>> waiting_;
 };
 
 } // namespace tavo

@@ -104,12 +104,23 @@ private:
     WebView* owner_;
 };
 
-void WebView::RegisterScheme()
+void WebView::PrepareEngine()
 {
     QWebEngineUrlScheme scheme(PageSchemeHandler::Scheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
+
+    // Otherwise the engine starts a new render process for every page it is
+    // given, which costs about 300 ms before the page's first picture shows.
+    // Our pages are all of one site, so sharing a process isolates nothing
+    // less.
+    constexpr char kFlag[] = "--process-per-site";
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.split(' ').contains(kFlag)) {
+        flags += flags.isEmpty() ? QByteArray(kFlag) : QByteArray(" ") + kFlag;
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
 }
 
 WebView::WebView(QWidget* parent)

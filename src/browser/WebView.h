@@ -35,8 +35,9 @@ public:
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
 
-    // Registers the private scheme; must run before the QApplication exists.
-    static void RegisterScheme();
+    // Registers the private scheme and has all our pages share one render
+    // process; must run before the QApplication exists.
+    static void PrepareEngine();
 
     bool HasDocument() const { return hasDocument_; }
     // A load the view started has not finished yet.

@@ -4,6 +4,7 @@
 #include "browser/FolderPage.h"
 #include "browser/PageLoader.h"
 #include "browser/PictureAddress.h"
+#include "browser/ThumbnailCells.h"
 #include "browser/WebView.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -126,6 +127,25 @@ TEST_F(ThumbnailPageTest, AnAddressThePageDoesNotListGetsNothing)
             .arg(QString::fromStdString(PictureAddress(unlisted))));
     ASSERT_TRUE(WaitFor([&] { return Js("window.read !== undefined").toBool(); }));
     EXPECT_LE(Js("window.read").toInt(), 0);
+}
+
+TEST(ListedPictures, AreInThePagesOrderEachOnceWithTheCellItsFirstTagAsksFor)
+{
+    const QByteArray page = "<p><img src='/b/2.jpg' width='260' height='192'></p>\r\n"
+                            "<IMG SRC=\"/a/1.JPG\" WIDTH=100></p>\r\n"
+                            "<img src='/b/2.jpg' width='10' height='10'>\r\n"
+                            "<img alt='no source'><img src='?file=2f632f33ff2e6a7067' height='50'>\r\n";
+    const std::vector<ListedPicture> listed = ListedPictures(page);
+    const std::vector<std::pair<std::string, QSize>> expected {
+        { "/b/2.jpg", QSize(260, 192) },
+        { "/a/1.JPG", QSize(100, 0) },
+        { "/c/3\xff.jpg", QSize(0, 50) },
+    };
+    ASSERT_EQ(listed.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(listed[i].path, expected[i].first) << i;
+        EXPECT_EQ(listed[i].cell, expected[i].second) << i;
+    }
 }
 
 } // namespace

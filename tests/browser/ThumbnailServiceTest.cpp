@@ -85,6 +85,51 @@ TEST(ThumbnailService, ServesInTheOrderAskedAndDropsTheOldPagesWork)
     EXPECT_LE(madeAnyway, 1);
 }
 
+TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsPage)
+{
+    TempFolder folder;
+    ThumbnailService service(NoSharedCache(1));
+    const std::vector<QColor> colours { QColor(220, 30, 30), QColor(30, 200, 40), QColor(30, 40, 210) };
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i)
+        paths.push_back(test::WriteJpeg(
+            folder.Path() + "/p" + std::to_string(i) + ".jpg", 1600, 1200, colours[std::size_t(i) % colours.size()]));
+
+    for (int i = 0; i < 3; ++i)
+        service.Prepare(paths[std::size_t(i)], kCell, 1);
+    // Asked while its work is queued: one answer, when that work is done.
+    int answers = 0;
+    QByteArray third;
+    service.Request(paths[2], kCell, 1, [&](const QByteArray& jpeg) {
+        ++answers;
+        third = jpeg;
+    });
+    ASSERT_TRUE(WaitFor([&] { return answers > 0; }));
+    service.WaitForIdle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(Near(CentreOf(third), colours[2]));
+    // Done before it was asked for: answered at once.
+    QByteArray first;
+    service.Request(paths[0], kCell, 1, [&](const QByteArray& jpeg) { first = jpeg; });
+    EXPECT_TRUE(Near(CentreOf(first), colours[0]));
+
+    // Prepared for a page that is left at once: at most the one already
+    // being made is made.
+    for (int i = 3; i < 8; ++i)
+        service.Prepare(paths[std::size_t(i)], kCell, 1);
+    service.NewPage();
+    service.WaitForIdle();
+    QCoreApplication::processEvents();
+    int madeAnyway = 0;
+    for (int i = 3; i < 8; ++i) {
+        bool atOnce = false;
+        service.Request(paths[std::size_t(i)], kCell, 1, [&](const QByteArray&) { atOnce = true; });
+        madeAnyway += atOnce ? 1 : 0;
+    }
+    EXPECT_LE(madeAnyway, 1);
+}
+
 TEST(ThumbnailService, AShownPageIsServedAtOnceAndAChangedFileGetsANewThumbnail)
 {
     TempFolder folder;

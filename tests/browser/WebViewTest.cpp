@@ -139,6 +139,18 @@ TEST_F(WebViewTest, PageIsDecodedByItsMetaLineAndReplacedWhole)
     EXPECT_EQ(Js("document.getElementById('box').checked").toBool(), false);
 }
 
+TEST_F(WebViewTest, PagesShareOneRenderProcess)
+{
+    // A process per page would cost its start-up on every folder opened.
+    Load(Page("<p>first</p>"));
+    const qint64 pid = view.Page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 3; ++i) {
+        Load(Page("<p>next</p>"));
+        EXPECT_EQ(view.Page()->renderProcessPid(), pid);
+    }
+}
+
 TEST_F(WebViewTest, LoadsAPageOfFiveMegabytes)
 {
     std::string body;
