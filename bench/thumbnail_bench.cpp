@@ -20,8 +20,9 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
@@ -247,38 +248,51 @@ struct PageTimes {
     double firstScreenful = 0;
 };
 
-// Polls the page until the pictures of the page at pageUrl are complete.
-PageTimes WaitForPictures(QWebEnginePage* page, int pictures, std::chrono::steady_clock::time_point start)
+// Has every page of view report through its title when its first screenful
+// and then all of its pictures are complete. The page reports it itself:
+// polling from here would keep the page's own thread busy and slow down the
+// very load being timed.
+void WatchPictures(QWebEnginePage* page, int pictures)
+{
+    QWebEngineScript watcher;
+    watcher.setName(QStringLiteral("bench-watcher"));
+    watcher.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watcher.setWorldId(QWebEngineScript::ApplicationWorld);
+    watcher.setSourceCode(QString("(function () {"
+                                  " var reported = '';"
+                                  " function check() {"
+                                  "  var images = document.images;"
+                                  "  if (images.length !== %1 || reported === 'all') return;"
+                                  "  var n = 0, first = true;"
+                                  "  for (var i = 0; i < images.length; ++i) {"
+                                  "   if (images[i].complete) ++n; else if (i < %2) first = false; }"
+                                  "  var now = n === images.length ? 'all' : first ? 'first' : '';"
+                                  "  if (now !== '' && now !== reported) { reported = now; document.title = now; }"
+                                  " }"
+                                  " document.addEventListener('load', check, true);"
+                                  " document.addEventListener('error', check, true);"
+                                  " document.addEventListener('DOMContentLoaded', check);"
+                                  "})();")
+                              .arg(pictures)
+                              .arg(kFirstScreenful));
+    page->scripts().insert(watcher);
+}
+
+// Waits for the reports of WatchPictures on the page loading now.
+PageTimes WaitForPictures(QWebEnginePage* page, std::chrono::steady_clock::time_point start)
 {
     PageTimes times;
-    const QString script = QString("(function () { if (document.images.length !== %1) return [0, false];"
-                                   " var n = 0, first = true;"
-                                   " for (var i = 0; i < document.images.length; ++i) {"
-                                   "  if (document.images[i].complete) ++n; else if (i < %2) first = false; }"
-                                   " return [n, first]; })()")
-                               .arg(pictures)
-                               .arg(kFirstScreenful);
-    while (times.all == 0) {
-        bool answered = false;
-        QVariantList result;
-        page->runJavaScript(script, [&](const QVariant& v) { result = v.toList(), answered = true; });
-        while (!answered)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (result.size() == 2) {
-            if (times.firstScreenful == 0 && result[1].toBool() && result[0].toInt() > 0)
-                times.firstScreenful = now;
-            if (result[0].toInt() == pictures)
-                times.all = now;
-        }
-        // Polling without a pause would keep the page's own thread busy with
-        // our script and slow down the very load being timed.
-        if (times.all == 0) {
-            QEventLoop pause;
-            QTimer::singleShot(5, &pause, &QEventLoop::quit);
-            pause.exec();
-        }
-    }
+    const QMetaObject::Connection connection
+        = QObject::connect(page, &QWebEnginePage::titleChanged, [&](const QString& title) {
+              const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+              if ((title == "first" || title == "all") && times.firstScreenful == 0)
+                  times.firstScreenful = now;
+              if (title == "all")
+                  times.all = now;
+          });
+    while (times.all == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(connection);
     return times;
 }
 
@@ -293,13 +307,14 @@ void BM_PageWithThumbnails(benchmark::State& state)
         tavo::WebView view;
         view.resize(1280, 800);
         view.show();
+        WatchPictures(view.Page(), kPhotos);
         tavo::LoadPageIntoView(view, kEmptyPage);
         while (view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
         auto start = std::chrono::steady_clock::now();
         tavo::LoadPageIntoView(view, page);
-        const PageTimes first = WaitForPictures(view.Page(), kPhotos, start);
+        const PageTimes first = WaitForPictures(view.Page(), start);
 
         // Another folder, then back.
         tavo::LoadPageIntoView(view, kEmptyPage);
@@ -307,7 +322,7 @@ void BM_PageWithThumbnails(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         start = std::chrono::steady_clock::now();
         tavo::LoadPageIntoView(view, page);
-        const PageTimes second = WaitForPictures(view.Page(), kPhotos, start);
+        const PageTimes second = WaitForPictures(view.Page(), start);
 
         state.SetIterationTime(first.all);
         state.counters["first_visit_ms"] = first.all * 1e3;
@@ -322,6 +337,7 @@ void BM_PageWithRawFiles(benchmark::State& state)
     for (auto _ : state) {
         RawFilesView raw(FolderPageBytes(folder.path));
         QWebEnginePage& page = raw.page;
+        WatchPictures(&page, kPhotos);
         bool loaded = false;
         QObject::connect(&page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
         page.setHtml(QString::fromLatin1(kEmptyPage));
@@ -329,7 +345,7 @@ void BM_PageWithRawFiles(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const auto start = std::chrono::steady_clock::now();
         page.load(QUrl("tavo:/?page=1"));
-        const PageTimes times = WaitForPictures(&page, kPhotos, start);
+        const PageTimes times = WaitForPictures(&page, start);
         state.SetIterationTime(times.all);
         state.counters["all_ms"] = times.all * 1e3;
         state.counters["first_screenful_ms"] = times.firstScreenful * 1e3;
@@ -384,13 +400,15 @@ int MemoryChild(bool thumbnails)
         tavo::WebView view;
         view.resize(1280, 800);
         view.show();
+        WatchPictures(view.Page(), kPhotosForMemory);
         tavo::LoadPageIntoView(view, bytes);
-        WaitForPictures(view.Page(), kPhotosForMemory, start);
+        WaitForPictures(view.Page(), start);
         std::printf("%ld\n", PeakMemoryKb());
     } else {
         RawFilesView raw(bytes);
+        WatchPictures(&raw.page, kPhotosForMemory);
         raw.page.load(QUrl("tavo:/?page=1"));
-        WaitForPictures(&raw.page, kPhotosForMemory, start);
+        WaitForPictures(&raw.page, start);
         std::printf("%ld\n", PeakMemoryKb());
     }
     std::fflush(stdout);
