@@ -47,6 +47,19 @@ void SetModified(const std::string& path, time_t seconds)
     ASSERT_EQ(utime(path.c_str(), &times), 0);
 }
 
+// How many of paths[from, to) are answered before Request returns: those
+// already made.
+int AnsweredAtOnce(ThumbnailService& service, const std::vector<std::string>& paths, int from, int to)
+{
+    int answered = 0;
+    for (int i = from; i < to; ++i) {
+        bool atOnce = false;
+        service.Request(paths[std::size_t(i)], kCell, 1, [&](const QByteArray&) { atOnce = true; });
+        answered += atOnce ? 1 : 0;
+    }
+    return answered;
+}
+
 TEST(ThumbnailService, ServesInTheOrderAskedAndDropsTheOldPagesWork)
 {
     TempFolder folder;
@@ -76,13 +89,7 @@ TEST(ThumbnailService, ServesInTheOrderAskedAndDropsTheOldPagesWork)
     service.WaitForIdle();
     QCoreApplication::processEvents();
     EXPECT_TRUE(old.empty());
-    int madeAnyway = 0;
-    for (int i = 6; i < 12; ++i) {
-        bool atOnce = false;
-        service.Request(paths[std::size_t(i)], kCell, 1, [&](const QByteArray&) { atOnce = true; });
-        madeAnyway += atOnce ? 1 : 0;
-    }
-    EXPECT_LE(madeAnyway, 1);
+    EXPECT_LE(AnsweredAtOnce(service, paths, 6, 12), 1);
 }
 
 TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsPage)
@@ -121,13 +128,7 @@ TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsP
     service.NewPage();
     service.WaitForIdle();
     QCoreApplication::processEvents();
-    int madeAnyway = 0;
-    for (int i = 3; i < 8; ++i) {
-        bool atOnce = false;
-        service.Request(paths[std::size_t(i)], kCell, 1, [&](const QByteArray&) { atOnce = true; });
-        madeAnyway += atOnce ? 1 : 0;
-    }
-    EXPECT_LE(madeAnyway, 1);
+    EXPECT_LE(AnsweredAtOnce(service, paths, 3, 8), 1);
 }
 
 TEST(ThumbnailService, AShownPageIsServedAtOnceAndAChangedFileGetsANewThumbnail)
