@@ -21,13 +21,12 @@ QUrl PageSchemeHandler::SetPage(QByteArray page)
 {
     thumbnails_->NewPage();
     listed_.clear();
-    const std::vector<ListedPicture> pictures = ListedPictures(page);
-    for (const ListedPicture& picture : pictures)
+    // The engine asks for the pictures only once it has started the page and
+    // read it; the first screenful comes sooner when the work starts now.
+    for (const ListedPicture& picture : ListedPictures(page)) {
         listed_.emplace(picture.path, picture.cell);
-    // The engine asks for the pictures only once it has started a page
-    // and read it; the first screenful comes sooner when the work starts now.
-    for (const ListedPicture& picture : pictures)
         thumbnails_->Prepare(picture.path, picture.cell, devicePixelRatio_);
+    }
     page_ = std::move(page);
     pageUrl_ = QUrl(QStringLiteral("tavo:/?page=%1").arg(++generation_));
     return pageUrl_;
