@@ -10,6 +10,18 @@
 #include <QWebEngineUrlRequestJob>
 
 namespace tavo {
+namespace {
+
+// Answers job with bytes held in memory; the buffer goes with the job.
+void ReplyWith(QWebEngineUrlRequestJob* job, const QByteArray& contentType, const QByteArray& bytes)
+{
+    auto* buffer = new QBuffer(job);
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(contentType, buffer);
+}
+
+} // namespace
 
 bool PageSchemeHandler::IsPageUrl(const QUrl& url)
 {
@@ -52,10 +64,7 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
-        auto* buffer = new QBuffer(job);
-        buffer->setData(page_);
-        buffer->open(QIODevice::ReadOnly);
-        job->reply(QByteArrayLiteral("text/html"), buffer);
+        ReplyWith(job, QByteArrayLiteral("text/html"), page_);
         return;
     }
     const std::optional<std::string> path
@@ -79,10 +88,7 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
             guard->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
-        auto* buffer = new QBuffer(guard);
-        buffer->setData(jpeg);
-        buffer->open(QIODevice::ReadOnly);
-        guard->reply(QByteArrayLiteral("image/jpeg"), buffer);
+        ReplyWith(guard, QByteArrayLiteral("image/jpeg"), jpeg);
     });
 }
 
