@@ -4,9 +4,9 @@
 #include "platform/AppError.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FileText.h"
+#include "platform/FixedDialog.h"
 #include "platform/FolderChooser.h"
 #include "platform/FolderEntries.h"
-#include "platform/Glyphs.h"
 #include "platform/MessageBox.h"
 #include "selection/CopyToFolder.h"
 #include "selection/DialogGlyphs.h"
@@ -22,9 +22,7 @@ TCopyForm::TCopyForm(TMainForm* owner)
     , owner_(owner)
 {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
-    Image1->setPixmap(QPixmap::fromImage(ApplicationEmblem()));
+    SetUpFixedDialog(*this, *Image1);
     CopyBtn->setIcon(QPixmap::fromImage(CopyPagesGlyph()));
     CanceBtn->setIcon(QPixmap::fromImage(RedCrossGlyph()));
     QPalette memo = MsgBox->palette();

@@ -3,6 +3,7 @@
 #include "app/MainFormUnit.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FileText.h"
+#include "platform/FixedDialog.h"
 #include "platform/FolderChooser.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBox.h"
@@ -18,9 +19,7 @@ TINIForm::TINIForm(TMainForm* owner)
     , owner_(owner)
 {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
-    Image1->setPixmap(QPixmap::fromImage(ApplicationEmblem()));
+    SetUpFixedDialog(*this, *Image1);
     Image2->setPixmap(QPixmap::fromImage(GearGlyph()));
     BitBtn1->setIcon(QPixmap::fromImage(RedCrossGlyph()));
     SaveBtn->setIcon(QPixmap::fromImage(GreenTickGlyph()));
