@@ -5,6 +5,7 @@
 #include "selection/CopyToFolder.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
+#include "support/TabChain.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 
@@ -141,16 +142,9 @@ TEST_F(CopyFormTest, OpensWithTheHelpTextAndTheListedNames)
     EXPECT_EQ(dialog.PB->maximum(), 100);
     EXPECT_EQ(dialog.PB->value(), 0);
 
-    std::vector<QWidget*> chain;
-    QWidget* widget = dialog.FileList;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            chain.push_back(widget);
-        widget = widget->nextInFocusChain();
-    } while (widget != dialog.FileList);
     const std::vector<QWidget*> designed
         = { dialog.FileList, dialog.DirTXT, dialog.BrowseBtn, dialog.CopyBtn, dialog.CanceBtn, dialog.MsgBox };
-    EXPECT_EQ(chain, designed);
+    EXPECT_EQ(test::TabChain(dialog.FileList), designed);
 
     Select({});
     TCopyForm empty(form.get());

@@ -3,6 +3,7 @@
 #include "settings/IniFormUnit.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
+#include "support/TabChain.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -70,16 +71,9 @@ TEST_F(IniFormTest, OpensOnTheOwnersSettingsWithFocusInPicCol)
     EXPECT_EQ(dialog.DefaultPath->text(), QString::fromStdString(photos));
 
     // The keyboard moves through the controls in their designed order.
-    std::vector<QWidget*> chain;
-    QWidget* widget = dialog.PicCol;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            chain.push_back(widget);
-        widget = widget->nextInFocusChain();
-    } while (widget != dialog.PicCol);
     const std::vector<QWidget*> designed = { dialog.PicCol, dialog.PicWidth, dialog.PicHeight, dialog.BitBtn1,
         dialog.SaveBtn, dialog.DefaultPath, dialog.BrowseBtn };
-    EXPECT_EQ(chain, designed);
+    EXPECT_EQ(test::TabChain(dialog.PicCol), designed);
 
     dialog.show();
     EXPECT_EQ(dialog.focusWidget(), dialog.PicCol);
