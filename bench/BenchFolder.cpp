@@ -1,9 +1,5 @@
 #include "BenchFolder.h"
 
-#include "BenchJpeg.h"
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -12,7 +8,7 @@ namespace {
 
 std::string SmallJpeg()
 {
-    return EncodeJpeg(64, 48, [](int, unsigned char* row) {
+    return tavo::test::EncodeJpeg(64, 48, [](int, unsigned char* row) {
         for (int x = 0; x < 64; ++x)
             row[x * 3] = static_cast<unsigned char>(x * 4), row[x * 3 + 1] = 140, row[x * 3 + 2] = 200;
     });
@@ -20,28 +16,13 @@ std::string SmallJpeg()
 
 } // namespace
 
-ScratchFolder::ScratchFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavo-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::string BenchFolder(int files)
 {
-    static std::map<int, std::unique_ptr<ScratchFolder>> made;
+    static std::map<int, std::unique_ptr<tavo::test::TempFolder>> made;
     auto& folder = made[files];
     if (folder)
         return folder->Path();
-    folder = std::make_unique<ScratchFolder>();
+    folder = std::make_unique<tavo::test::TempFolder>();
     const std::string& path = folder->Path();
     const std::string jpeg = SmallJpeg();
     for (int i = 0; i < files; ++i) {

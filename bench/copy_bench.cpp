@@ -36,7 +36,7 @@ public:
 };
 
 struct Pictures {
-    ScratchFolder scratch;
+    tavo::test::TempFolder scratch;
     std::string root = scratch.Path();
     std::string source;
     std::string target;

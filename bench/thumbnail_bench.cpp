@@ -15,7 +15,6 @@
 #include "browser/WebView.h"
 
 #include "BenchFolder.h"
-#include "BenchJpeg.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QEventLoop>
@@ -76,13 +75,13 @@ std::string MakePhotoBytes()
             p[2] = static_cast<unsigned char>(std::clamp(b + grain, 0, 255));
         }
     }
-    return EncodeJpeg(width, height, [&](int y, unsigned char* row) {
+    return tavo::test::EncodeJpeg(width, height, [&](int y, unsigned char* row) {
         std::memcpy(row, &pixels[std::size_t(y) * width * 3], std::size_t(width) * 3);
     });
 }
 
 struct PhotoFolder {
-    ScratchFolder scratch;
+    tavo::test::TempFolder scratch;
     std::string path = scratch.Path();
     std::vector<std::string> photos;
 };
@@ -99,7 +98,7 @@ const PhotoFolder& Photos(int count)
     folder = std::make_unique<PhotoFolder>();
     const std::string& pattern = folder->path;
     const std::string master = pattern + "/.master";
-    std::ofstream(master, std::ios::binary) << bytes;
+    tavo::test::WriteWholeFile(master, bytes);
     for (int i = 0; i < count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i + 1);

@@ -9,7 +9,6 @@
 #include "viewer/QuarterTurn.h"
 
 #include "BenchFolder.h"
-#include "BenchJpeg.h"
 
 #include <QApplication>
 #include <QImage>
@@ -35,20 +34,19 @@ constexpr int kHeight = 3700; // 20.7 megapixels
 // A photo-like JPEG: smooth gradients with fine texture, quality 90.
 std::string WritePhoto()
 {
-    static const ScratchFolder folder;
+    static const tavo::test::TempFolder folder;
     const std::string path = folder.Path() + "/photo.jpg";
     unsigned noise = 12345;
-    const std::string jpeg = EncodeJpeg(kWidth, kHeight, [&noise](int y, unsigned char* row) {
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int grain = int((noise >> 16) & 15);
-            row[x * 3] = static_cast<unsigned char>((x * 255 / kWidth + grain) & 0xFF);
-            row[x * 3 + 1] = static_cast<unsigned char>((y * 255 / kHeight + grain) & 0xFF);
-            row[x * 3 + 2] = static_cast<unsigned char>(((x + y) / 40 + grain) & 0xFF);
-        }
-    });
-    std::ofstream(path, std::ios::binary).write(jpeg.data(), std::streamsize(jpeg.size()));
-    return path;
+    return tavo::test::WriteWholeFile(
+        path, tavo::test::EncodeJpeg(kWidth, kHeight, [&noise](int y, unsigned char* row) {
+            for (int x = 0; x < kWidth; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                const int grain = int((noise >> 16) & 15);
+                row[x * 3] = static_cast<unsigned char>((x * 255 / kWidth + grain) & 0xFF);
+                row[x * 3 + 1] = static_cast<unsigned char>((y * 255 / kHeight + grain) & 0xFF);
+                row[x * 3 + 2] = static_cast<unsigned char>(((x + y) / 40 + grain) & 0xFF);
+            }
+        }));
 }
 
 const std::string& Photo()

@@ -44,7 +44,11 @@ std::string TempFolder::MakeFolder(const std::string& relative) const
 
 std::string TempFolder::WriteFile(const std::string& relative, const std::string& bytes) const
 {
-    const std::string path = path_ + "/" + relative;
+    return WriteWholeFile(path_ + "/" + relative, bytes);
+}
+
+std::string WriteWholeFile(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)

@@ -27,6 +27,9 @@ private:
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+// Writes bytes as the whole content of the file at path (throws when it
+// cannot). Returns the path.
+std::string WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // The names in a folder, without "." and "..".
 std::set<std::string> FolderNames(const std::string& folder);

@@ -1,44 +1,15 @@
 #include "support/TestJpeg.h"
 
+#include "support/TestFiles.h"
+
 #include <cstdio>
-#include <jpeglib.h>
-#include <memory>
-#include <stdexcept>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 namespace tavo::test {
-
-std::string WriteJpeg(const std::string& path, int width, int height, QColor colour)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file.get());
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = static_cast<JSAMPLE>(colour.red());
-        row[x * 3 + 1] = static_cast<JSAMPLE>(colour.green());
-        row[x * 3 + 2] = static_cast<JSAMPLE>(colour.blue());
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = { row.data() };
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return path;
-}
 
 namespace {
 
@@ -81,20 +52,20 @@ std::vector<JOCTET> ExifBlock(int orientation, bool bigEndian)
 
 } // namespace
 
-std::string WriteJpegPicture(const std::string& path, const QImage& picture, const JpegOptions& options)
+std::string EncodeJpeg(
+    int width, int height, const std::function<void(int y, unsigned char* row)>& fillRow, const JpegOptions& options)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const int components = options.grayscale ? 1 : 3;
     jpeg_compress_struct info {};
     jpeg_error_mgr errors {};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file.get());
-    info.image_width = static_cast<JDIMENSION>(rgb.width());
-    info.image_height = static_cast<JDIMENSION>(rgb.height());
-    info.input_components = options.grayscale ? 1 : 3;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
     info.in_color_space = options.grayscale ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, options.quality, TRUE);
@@ -105,23 +76,47 @@ std::string WriteJpegPicture(const std::string& path, const QImage& picture, con
         const std::vector<JOCTET> block = ExifBlock(options.exifOrientation, options.bigEndianExif);
         jpeg_write_marker(&info, JPEG_APP0 + 1, block.data(), static_cast<unsigned>(block.size()));
     }
-    std::vector<JSAMPLE> grey(static_cast<std::size_t>(rgb.width()));
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
     while (info.next_scanline < info.image_height) {
-        const uchar* line = rgb.constScanLine(static_cast<int>(info.next_scanline));
-        JSAMPROW rows[1];
-        if (options.grayscale) {
-            // The red channel stands for the grey level.
-            for (int x = 0; x < rgb.width(); ++x)
-                grey[static_cast<std::size_t>(x)] = line[x * 3];
-            rows[0] = grey.data();
-        } else {
-            rows[0] = const_cast<JSAMPLE*>(line);
-        }
+        fillRow(static_cast<int>(info.next_scanline), row.data());
+        JSAMPROW rows[] = { row.data() };
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    return path;
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+std::string WriteJpeg(const std::string& path, int width, int height, QColor colour)
+{
+    return WriteWholeFile(path, EncodeJpeg(width, height, [&](int, unsigned char* row) {
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = static_cast<unsigned char>(colour.red());
+            row[x * 3 + 1] = static_cast<unsigned char>(colour.green());
+            row[x * 3 + 2] = static_cast<unsigned char>(colour.blue());
+        }
+    }));
+}
+
+std::string WriteJpegPicture(const std::string& path, const QImage& picture, const JpegOptions& options)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    return WriteWholeFile(path,
+        EncodeJpeg(
+            rgb.width(), rgb.height(),
+            [&](int y, unsigned char* row) {
+                const uchar* line = rgb.constScanLine(y);
+                if (options.grayscale) {
+                    // The red channel stands for the grey level.
+                    for (int x = 0; x < rgb.width(); ++x)
+                        row[x] = line[x * 3];
+                } else {
+                    std::memcpy(row, line, static_cast<std::size_t>(rgb.width()) * 3);
+                }
+            },
+            options));
 }
 
 } // namespace tavo::test

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <functional>
 #include <string>
 
 namespace tavo::test {
@@ -19,6 +20,11 @@ struct JpegOptions {
     // The EXIF block in Motorola ("MM") byte order instead of Intel ("II").
     bool bigEndianExif = false;
 };
+
+// A real JPEG made in memory through libjpeg: fillRow writes the samples of
+// row y (width * 3 bytes, R, G, B; width bytes when grayscale).
+std::string EncodeJpeg(int width, int height, const std::function<void(int y, unsigned char* row)>& fillRow,
+    const JpegOptions& options = {});
 
 // Writes picture's pixels as a real JPEG through libjpeg. Returns the path.
 std::string WriteJpegPicture(const std::string& path, const QImage& picture, const JpegOptions& options = {});
