@@ -2,11 +2,10 @@
 
 #include "platform/AppError.h"
 #include "platform/FileText.h"
+#include "platform/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,9 +90,7 @@ public:
     bool ConfirmCreate(QWidget* parent, const std::string& folder) override
     {
         const QString question = QStringLiteral("%1\nThe folder does not exist. Create it?").arg(DisplayText(folder));
-        return QMessageBox::question(parent, QCoreApplication::applicationName(), question,
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            == QMessageBox::Yes;
+        return AskQuestion(parent, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
     }
 };
 

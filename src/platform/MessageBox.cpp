@@ -14,6 +14,8 @@ public:
         // executable's name: "TAVOPhoto".
         QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
             QCoreApplication::applicationName(), text, QMessageBox::Ok, QApplication::activeWindow());
+        // Texts carry file names, which may look like markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 };
@@ -22,6 +24,15 @@ DialogSink dialogSink;
 MessageSink* currentSink = &dialogSink;
 
 } // namespace
+
+QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
 
 void ShowMessage(const QString& text, MessageIcon icon)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 namespace tavo {
@@ -16,6 +17,11 @@ public:
 };
 
 void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::None);
+
+// Asks a question in a modal box with the application's title; returns the
+// button pressed. The text is shown as plain text, as every message is.
+QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton);
 
 class ScopedMessageSink {
 public:

@@ -79,10 +79,15 @@ std::size_t BytesPerLine(int width, int depth)
 
 } // namespace
 
+std::string PictureTooLargeText(std::int64_t width, std::int64_t height)
+{
+    return "The picture is too large to open: " + std::to_string(width) + " x " + std::to_string(height)
+        + " pixels need more memory than this computer has";
+}
+
 void ThrowPictureTooLarge(std::int64_t width, std::int64_t height)
 {
-    throw AppError("The picture is too large to open: " + std::to_string(width) + " x " + std::to_string(height)
-        + " pixels need more memory than this computer has");
+    throw AppError(PictureTooLargeText(width, height));
 }
 
 std::uint64_t PictureMemoryLimit()

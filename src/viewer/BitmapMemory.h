@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <string>
 
 namespace tavo {
 
@@ -17,5 +18,6 @@ std::uint64_t PictureMemoryLimit();
 // Refuses, before any memory is taken, a picture whose bitmap would not fit.
 void CheckPictureFits(std::int64_t width, std::int64_t height, int bytesPerPixel);
 [[noreturn]] void ThrowPictureTooLarge(std::int64_t width, std::int64_t height);
+std::string PictureTooLargeText(std::int64_t width, std::int64_t height);
 
 } // namespace tavo

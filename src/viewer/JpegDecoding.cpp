@@ -3,12 +3,14 @@
 #include "platform/AppError.h"
 #include "viewer/BitmapMemory.h"
 #include "viewer/ExifOrientation.h"
+#include "viewer/JpegErrorText.h"
 
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
@@ -24,6 +26,8 @@ struct JpegErrors {
     jpeg_error_mgr manager; // first, so libjpeg's pointer is ours too
     std::jmp_buf jump;
     int code = 0;
+    bool endedEarly = false; // the source ran dry and made up an end marker
+    bool sawFrame = false; // the frame header was read: the size is known
 };
 
 extern "C" {
@@ -34,7 +38,16 @@ static void LeaveStep(j_common_ptr info)
     std::longjmp(errors->jump, 1);
 }
 
-static void IgnoreMessage(j_common_ptr, int) { }
+// Warnings and traces are not shown, but two of them tell what went wrong
+// when a fatal error follows.
+static void NoteMessage(j_common_ptr info, int)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    if (errors->manager.msg_code == JWRN_JPEG_EOF)
+        errors->endedEarly = true;
+    else if (errors->manager.msg_code == JTRC_SOF && !errors->endedEarly)
+        errors->sawFrame = true; // a frame read past the end holds made-up numbers
+}
 
 static void IgnoreOutput(j_common_ptr) { }
 
@@ -103,6 +116,7 @@ class JpegDecompressor {
 public:
     explicit JpegDecompressor(std::FILE* file)
         : file_(file)
+        , fileStart_(std::ftell(file))
     {
         SetUpErrors();
     }
@@ -118,6 +132,9 @@ public:
 
     jpeg_decompress_struct& Info() { return info_; }
     int Code() const { return errors_.code; }
+    // The picture's size as its frame header announced, once that was read.
+    bool SawFrame() const { return errors_.sawFrame; }
+    JpegFailure Failure() const;
 
     // The steps that can fail. setjmp's frame may hold no object with a
     // destructor, since longjmp would skip it; each returns false on failure.
@@ -136,7 +153,7 @@ private:
     {
         info_.err = jpeg_std_error(&errors_.manager);
         errors_.manager.error_exit = &LeaveStep;
-        errors_.manager.emit_message = &IgnoreMessage;
+        errors_.manager.emit_message = &NoteMessage;
         errors_.manager.output_message = &IgnoreOutput;
         progress_.progress_monitor = &LimitScans;
     }
@@ -145,6 +162,7 @@ private:
     JpegErrors errors_;
     jpeg_progress_mgr progress_ {};
     std::FILE* file_ = nullptr;
+    long fileStart_ = 0;
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
 };
@@ -226,9 +244,39 @@ bool JpegDecompressor::ReadRowsInto(uchar* buffer, qsizetype bytesPerLine, const
     return true;
 }
 
+JpegFailure JpegDecompressor::Failure() const
+{
+    JpegFailure failure;
+    failure.code = errors_.code;
+    failure.endedEarly = errors_.endedEarly;
+    if (errors_.sawFrame) {
+        failure.width = info_.image_width;
+        failure.height = info_.image_height;
+    }
+    // What libjpeg has taken in: all that was read, less what waits in its
+    // buffer (after the end, that is only the end marker it made up).
+    const std::size_t waiting = info_.src != nullptr && !errors_.endedEarly ? info_.src->bytes_in_buffer : 0;
+    char start[16];
+    std::size_t startSize = 0;
+    if (file_ != nullptr) {
+        const long at = std::ftell(file_);
+        failure.offset = at > fileStart_
+            ? std::uint64_t(at - fileStart_) - std::min<std::uint64_t>(waiting, std::uint64_t(at - fileStart_))
+            : 0;
+        const ssize_t n = pread(fileno(file_), start, sizeof start, fileStart_);
+        startSize = n > 0 ? std::size_t(n) : 0;
+    } else {
+        failure.offset = size_ - std::min(waiting, size_);
+        startSize = std::min(sizeof start, size_);
+        std::copy(data_, data_ + startSize, start);
+    }
+    failure.start.assign(start, startSize);
+    return failure;
+}
+
 [[noreturn]] void ThrowJpegError(const JpegDecompressor& decoder)
 {
-    throw AppError("JPEG error #" + std::to_string(decoder.Code()));
+    throw AppError(JpegErrorText(decoder.Failure()));
 }
 
 jpeg_saved_marker_ptr FirstExifBlock(const jpeg_decompress_struct& info)
@@ -287,11 +335,8 @@ void ScaledJpegReader::ReadFacts(std::uint64_t memoryLimit)
     JpegDecompressor& decoder = state_->decoder;
     jpeg_decompress_struct& info = decoder.Info();
     const long limit = long(std::min<std::uint64_t>(memoryLimit, std::uint64_t(LONG_MAX)));
-    if (!decoder.ReadHeader(true, limit)) {
-        if (decoder.Code() == JERR_IMAGE_TOO_BIG)
-            ThrowPictureTooLarge(info.image_width, info.image_height);
+    if (!decoder.ReadHeader(true, limit))
         ThrowJpegError(decoder);
-    }
     JpegFacts& facts = state_->facts;
     facts.width = int(info.image_width);
     facts.height = int(info.image_height);
@@ -342,9 +387,10 @@ QImage DecodeJpeg(std::FILE* file)
     JpegDecompressor decoder(file);
     jpeg_decompress_struct& info = decoder.Info();
     if (!decoder.ReadHeader()) {
-        // Past libjpeg's own limit of 65,500 pixels a side.
-        if (decoder.Code() == JERR_IMAGE_TOO_BIG)
-            ThrowPictureTooLarge(info.image_width, info.image_height);
+        // A frame header announcing more than the machine can hold is what
+        // the user needs to hear, even when the rest of the header is missing.
+        if (decoder.SawFrame() && decoder.Code() != JERR_IMAGE_TOO_BIG && info.image_width > 0 && info.image_height > 0)
+            CheckPictureFits(info.image_width, info.image_height, 3);
         ThrowJpegError(decoder);
     }
     CheckPictureFits(info.image_width, info.image_height, 3);

@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "viewer/BitmapMemory.h"
+#include "viewer/JpegErrorText.h"
 
 #include <QImageWriter>
 #include <QSet>
@@ -274,6 +275,31 @@ std::string HugeJpeg(const TempFolder& folder, const std::string& name, int widt
     return folder.WriteFile(name, bytes.substr(0, scan + 2 + scanLength + 16));
 }
 
+// A real JPEG cut off `keep` bytes into its first `marker` segment.
+std::string CutJpeg(const TempFolder& folder, const std::string& name, const std::string& marker, std::size_t keep)
+{
+    const std::string bytes = ReadBytes(test::WriteJpeg(folder.Path() + "/" + name, 16, 16));
+    const std::size_t at = bytes.find(marker);
+    if (at == std::string::npos)
+        throw std::runtime_error("no such marker");
+    return folder.WriteFile(name, bytes.substr(0, at + keep));
+}
+
+std::string EndsEarly(const std::string& path, int code)
+{
+    return "This JPEG file ends early, after " + std::to_string(ReadBytes(path).size())
+        + " bytes, before its picture data. JPEG error #" + std::to_string(code);
+}
+
+std::string WritePng(const TempFolder& folder, const std::string& name)
+{
+    const std::string path = folder.Path() + "/" + name;
+    QImageWriter writer(QString::fromStdString(path), "png");
+    if (!writer.write(Quadrants(8, 8)))
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
 // A bitmap file and info header announcing width x height at 24 bits, and
 // no pixels.
 std::string HugeBmp(const TempFolder& folder, const std::string& name, std::int32_t width, std::int32_t height)
@@ -312,11 +338,27 @@ TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
         { "folder named jpg", [&] { return folder.MakeFolder("folder.jpg"); },
             [](const std::string& path) { return "Cannot open file " + path; } },
         { "text named jpg", [&] { return folder.WriteFile("text.jpg", "just some text, not a picture"); },
-            [](const std::string&) { return "JPEG error #" + std::to_string(JERR_NO_SOI); } },
+            [](const std::string&) {
+                return "This file is not a JPEG picture. JPEG error #" + std::to_string(JERR_NO_SOI);
+            } },
+        { "png named jpg", [&] { return WritePng(folder, "png.jpg"); },
+            [](const std::string&) {
+                return "This file is not a JPEG picture but a PNG picture. JPEG error #" + std::to_string(JERR_NO_SOI);
+            } },
+        { "bmp named jpg", [&] { return WriteBmp(folder, "bmp.jpg", Quadrants(8, 8)); },
+            [](const std::string&) {
+                return "This file is not a JPEG picture but a BMP picture. JPEG error #" + std::to_string(JERR_NO_SOI);
+            } },
         { "empty jpg", [&] { return folder.WriteFile("empty.jpg", ""); },
-            [](const std::string&) { return "JPEG error #" + std::to_string(JERR_INPUT_EMPTY); } },
-        { "zero-width jpg", [&] { return HugeJpeg(folder, "zero.jpg", 0, 16); },
-            [](const std::string&) { return "JPEG error #" + std::to_string(JERR_EMPTY_IMAGE); } },
+            [](const std::string&) {
+                return "This file is empty: it holds no picture. JPEG error #" + std::to_string(JERR_INPUT_EMPTY);
+            } },
+        { "header cut off", [&] { return CutJpeg(folder, "cut header.jpg", "\xFF\xC4", 9); },
+            [](const std::string& path) { return EndsEarly(path, JERR_BAD_HUFF_TABLE); } },
+        { "frame header cut off", [&] { return CutJpeg(folder, "cut frame.jpg", "\xFF\xC0", 7); },
+            [](const std::string& path) { return EndsEarly(path, JERR_BAD_LENGTH); } },
+        { "no scan", [&] { return CutJpeg(folder, "no scan.jpg", "\xFF\xDA", 0); },
+            [](const std::string& path) { return EndsEarly(path, JERR_SOF_NO_SOS); } },
         { "text named bmp", [&] { return folder.WriteFile("text.bmp", "just some text, not a picture"); },
             [](const std::string&) { return std::string("Bitmap image is not valid"); } },
         { "empty bmp", [&] { return folder.WriteFile("empty.bmp", ""); },
@@ -326,7 +368,9 @@ TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
         { "bmp without pixels", [&] { return HugeBmp(folder, "bare.bmp", 64, 64); },
             [](const std::string&) { return std::string("Bitmap image is not valid"); } },
         { "65535 x 65535 jpg", [&] { return HugeJpeg(folder, "huge.jpg", 65535, 65535); },
-            [&](const std::string&) { return tooLarge + "65535 x 65535" + tail; } },
+            [&](const std::string&) {
+                return tooLarge + "65535 x 65535" + tail + ". JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG);
+            } },
         { "bmp of a million squared", [&] { return HugeBmp(folder, "huge.bmp", 1000000, -1000000); },
             [&](const std::string&) { return tooLarge + "1000000 x 1000000" + tail; } },
     };
@@ -343,6 +387,103 @@ TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
         }
         EXPECT_EQ(control.Picture().cacheKey(), before.cacheKey()) << c.what;
     }
+}
+
+TEST(PictureLoadingTest, DamageInsideTheHeaderIsReportedWhereItIs)
+{
+    TempFolder folder;
+    const std::string whole = ReadBytes(test::WriteJpeg(folder.Path() + "/whole.jpg", 16, 16));
+    const struct {
+        const char* what;
+        const char* marker;
+        std::size_t at; // the byte changed, counted from the marker
+        char value;
+        std::string text; // what the report says before the place
+    } cases[] = {
+        { "bad table number", "\xFF\xC4", 4, '\x7F', "This JPEG file is damaged at byte " },
+        { "zero width", "\xFF\xC0", 8, '\0', "This JPEG file is damaged at byte " },
+        { "bad segment length", "\xFF\xDB", 3, '\x01', "This JPEG file is damaged at byte " },
+        { "hierarchical frame", "\xFF\xC0", 1, '\xC5',
+            "This JPEG picture is stored in a way this program cannot read" },
+    };
+    ImageControl control;
+    const QImage before = Quadrants(4, 4);
+    control.SetPicture(before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = whole;
+        const std::size_t segment = bytes.find(c.marker);
+        ASSERT_NE(segment, std::string::npos);
+        const std::size_t segmentEnd
+            = segment + 2 + ((std::size_t(uchar(bytes[segment + 2])) << 8) | uchar(bytes[segment + 3]));
+        bytes[segment + c.at] = c.value;
+        const std::string path = folder.WriteFile(std::string(c.what) + ".jpg", bytes);
+        std::string text;
+        try {
+            LoadPicture(control, path);
+            ADD_FAILURE() << "loaded";
+        } catch (const AppError& error) {
+            text = error.what();
+        }
+        EXPECT_EQ(control.Picture().cacheKey(), before.cacheKey());
+        ASSERT_EQ(text.compare(0, c.text.size(), c.text), 0) << text;
+        // libjpeg's number stays last, where the user always found it.
+        const std::size_t number = text.rfind(". JPEG error #");
+        ASSERT_NE(number, std::string::npos) << text;
+        EXPECT_GT(std::stoi(text.substr(number + 14)), 0) << text;
+        if (c.text.back() == ' ') {
+            // libjpeg gives up at the segment it cannot read: the place named
+            // (counted from 1) lies in the damaged segment.
+            const std::size_t place = std::stoul(text.substr(c.text.size()));
+            EXPECT_GT(place, segment) << text;
+            EXPECT_LE(place, segmentEnd) << text;
+        }
+    }
+}
+
+TEST(PictureLoadingTest, PictureKindsAreToldByTheirFirstBytes)
+{
+    const struct {
+        std::string start;
+        const char* kind;
+    } cases[] = {
+        { "\x89PNG\r\n\x1a\n\0\0", "PNG" },
+        { "GIF89a..", "GIF" },
+        { "GIF87a", "GIF" },
+        { "BM6\0\0\0", "BMP" },
+        { std::string("II*\0\x08\0", 6), "TIFF" },
+        { std::string("MM\0*\0\0", 6), "TIFF" },
+        { std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "WebP" },
+        { std::string("RIFF\x10\0\0\0WAVEfmt ", 16), "" },
+        { "RIFF", "" },
+        { "\x89PN", "" },
+        { "just some text", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureKindOf(c.start), c.kind) << c.start;
+}
+
+TEST(PictureLoadingTest, AHeaderAnnouncingAHugePictureIsRefusedForItsSizeEvenWithoutData)
+{
+    // Only a frame header: what a hostile file needs to make a viewer take
+    // 12 GB before it finds there is nothing to decode.
+    TempFolder folder;
+    const std::string path = HugeJpeg(folder, "bomb.jpg", 65500, 65500);
+    const std::string bytes = ReadBytes(path);
+    const std::string headerOnly = folder.WriteFile("header only.jpg", bytes.substr(0, bytes.find("\xFF\xDA")));
+    std::string text;
+    try {
+        LoadPicture(headerOnly);
+        ADD_FAILURE() << "loaded";
+    } catch (const AppError& error) {
+        text = error.what();
+    }
+    if (65500ull * 65500ull * 3 > PictureMemoryLimit())
+        EXPECT_EQ(
+            text, "The picture is too large to open: 65500 x 65500 pixels need more memory than this computer has");
+    else
+        EXPECT_EQ(text, EndsEarly(headerOnly, JERR_SOF_NO_SOS));
 }
 
 TEST(PictureLoadingTest, JpegLargerThanHalfTheMemoryIsRefusedBeforeDecoding)
