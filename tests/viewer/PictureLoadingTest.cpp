@@ -2,6 +2,7 @@
 #include "browser/PictureName.h"
 #include "platform/AppError.h"
 #include "platform/ImageControl.h"
+#include "support/DamagedFiles.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "viewer/BitmapMemory.h"
@@ -258,33 +259,6 @@ TEST(PictureLoadingTest, PathsAreFileSystemBytes)
     EXPECT_EQ(LoadPicture(path).size(), QSize(32, 32));
 }
 
-// A real JPEG whose frame header is changed to announce width x height, cut
-// off right after its scan header: a few hundred bytes.
-std::string HugeJpeg(const TempFolder& folder, const std::string& name, int width, int height)
-{
-    std::string bytes = ReadBytes(test::WriteJpeg(folder.Path() + "/" + name, 16, 16));
-    const std::size_t frame = bytes.find("\xFF\xC0");
-    const std::size_t scan = bytes.find("\xFF\xDA");
-    if (frame == std::string::npos || scan == std::string::npos)
-        throw std::runtime_error("no frame or scan header");
-    bytes[frame + 5] = char(height >> 8);
-    bytes[frame + 6] = char(height & 0xFF);
-    bytes[frame + 7] = char(width >> 8);
-    bytes[frame + 8] = char(width & 0xFF);
-    const std::size_t scanLength = (std::size_t(uchar(bytes[scan + 2])) << 8) | uchar(bytes[scan + 3]);
-    return folder.WriteFile(name, bytes.substr(0, scan + 2 + scanLength + 16));
-}
-
-// A real JPEG cut off `keep` bytes into its first `marker` segment.
-std::string CutJpeg(const TempFolder& folder, const std::string& name, const std::string& marker, std::size_t keep)
-{
-    const std::string bytes = ReadBytes(test::WriteJpeg(folder.Path() + "/" + name, 16, 16));
-    const std::size_t at = bytes.find(marker);
-    if (at == std::string::npos)
-        throw std::runtime_error("no such marker");
-    return folder.WriteFile(name, bytes.substr(0, at + keep));
-}
-
 std::string EndsEarly(const std::string& path, int code)
 {
     return "This JPEG file ends early, after " + std::to_string(ReadBytes(path).size())
@@ -298,27 +272,6 @@ std::string WritePng(const TempFolder& folder, const std::string& name)
     if (!writer.write(Quadrants(8, 8)))
         throw std::runtime_error("cannot write " + path);
     return path;
-}
-
-// A bitmap file and info header announcing width x height at 24 bits, and
-// no pixels.
-std::string HugeBmp(const TempFolder& folder, const std::string& name, std::int32_t width, std::int32_t height)
-{
-    std::string bytes(54, '\0');
-    auto put = [&](int at, std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes[std::size_t(at + i)] = char((value >> (8 * i)) & 0xFF);
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(2, 54, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, std::uint32_t(width), 4);
-    put(22, std::uint32_t(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    return folder.WriteFile(name, bytes);
 }
 
 TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
@@ -353,11 +306,11 @@ TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
             [](const std::string&) {
                 return "This file is empty: it holds no picture. JPEG error #" + std::to_string(JERR_INPUT_EMPTY);
             } },
-        { "header cut off", [&] { return CutJpeg(folder, "cut header.jpg", "\xFF\xC4", 9); },
+        { "header cut off", [&] { return test::CutJpeg(folder, "cut header.jpg", "\xFF\xC4", 9); },
             [](const std::string& path) { return EndsEarly(path, JERR_BAD_HUFF_TABLE); } },
-        { "frame header cut off", [&] { return CutJpeg(folder, "cut frame.jpg", "\xFF\xC0", 7); },
+        { "frame header cut off", [&] { return test::CutJpeg(folder, "cut frame.jpg", "\xFF\xC0", 7); },
             [](const std::string& path) { return EndsEarly(path, JERR_BAD_LENGTH); } },
-        { "no scan", [&] { return CutJpeg(folder, "no scan.jpg", "\xFF\xDA", 0); },
+        { "no scan", [&] { return test::CutJpeg(folder, "no scan.jpg", "\xFF\xDA", 0); },
             [](const std::string& path) { return EndsEarly(path, JERR_SOF_NO_SOS); } },
         { "text named bmp", [&] { return folder.WriteFile("text.bmp", "just some text, not a picture"); },
             [](const std::string&) { return std::string("Bitmap image is not valid"); } },
@@ -365,13 +318,13 @@ TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
             [](const std::string&) { return std::string("Bitmap image is not valid"); } },
         { "jpeg named bmp", [&] { return test::WriteJpeg(folder.Path() + "/really.bmp", 8, 8); },
             [](const std::string&) { return std::string("Bitmap image is not valid"); } },
-        { "bmp without pixels", [&] { return HugeBmp(folder, "bare.bmp", 64, 64); },
+        { "bmp without pixels", [&] { return test::HugeBmp(folder, "bare.bmp", 64, 64); },
             [](const std::string&) { return std::string("Bitmap image is not valid"); } },
-        { "65535 x 65535 jpg", [&] { return HugeJpeg(folder, "huge.jpg", 65535, 65535); },
+        { "65535 x 65535 jpg", [&] { return test::HugeJpeg(folder, "huge.jpg", 65535, 65535); },
             [&](const std::string&) {
                 return tooLarge + "65535 x 65535" + tail + ". JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG);
             } },
-        { "bmp of a million squared", [&] { return HugeBmp(folder, "huge.bmp", 1000000, -1000000); },
+        { "bmp of a million squared", [&] { return test::HugeBmp(folder, "huge.bmp", 1000000, -1000000); },
             [&](const std::string&) { return tooLarge + "1000000 x 1000000" + tail; } },
     };
     ImageControl control;
@@ -469,9 +422,7 @@ TEST(PictureLoadingTest, AHeaderAnnouncingAHugePictureIsRefusedForItsSizeEvenWit
     // Only a frame header: what a hostile file needs to make a viewer take
     // 12 GB before it finds there is nothing to decode.
     TempFolder folder;
-    const std::string path = HugeJpeg(folder, "bomb.jpg", 65500, 65500);
-    const std::string bytes = ReadBytes(path);
-    const std::string headerOnly = folder.WriteFile("header only.jpg", bytes.substr(0, bytes.find("\xFF\xDA")));
+    const std::string headerOnly = test::FrameOnlyJpeg(folder, "header only.jpg", 65500, 65500);
     std::string text;
     try {
         LoadPicture(headerOnly);
@@ -495,7 +446,7 @@ TEST(PictureLoadingTest, JpegLargerThanHalfTheMemoryIsRefusedBeforeDecoding)
         GTEST_SKIP() << "this machine could hold the picture";
     TempFolder folder;
     try {
-        LoadPicture(HugeJpeg(folder, "big.jpg", 65500, 65500));
+        LoadPicture(test::HugeJpeg(folder, "big.jpg", 65500, 65500));
         ADD_FAILURE() << "loaded";
     } catch (const AppError& error) {
         EXPECT_EQ(std::string(error.what()),
