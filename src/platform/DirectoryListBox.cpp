@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 
 namespace tavo {
 namespace {
@@ -141,7 +142,8 @@ void DirectoryListBox::Fill(const std::vector<std::string>& subfolders)
         auto* entry = new QListWidgetItem(icon, DisplayText(name), this);
         entry->setData(FolderRole, QByteArray::fromStdString(folder));
         entry->setData(DepthRole, depth);
-        entry->setToolTip(DisplayText(folder));
+        // A tooltip takes markup-looking text as markup; a name must show as it is.
+        entry->setToolTip(Qt::convertFromPlainText(DisplayText(folder), Qt::WhiteSpaceNoWrap));
     };
     clear();
     const int depth = static_cast<int>(chain.size());

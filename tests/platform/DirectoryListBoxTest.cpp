@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -47,6 +48,17 @@ int RowOf(const DirectoryListBox& box, const std::string& folder)
             return row;
     }
     return -1;
+}
+
+// What a tooltip shows: Qt takes text that looks like markup as markup.
+QString ShownToolTip(const QListWidgetItem& item)
+{
+    const QString tip = item.toolTip();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 void DoubleClick(DirectoryListBox& box, int row)
@@ -161,7 +173,7 @@ TEST(DirectoryListBoxStart, StartsOnTheProcessCurrentFolder)
 TEST_F(DirectoryListBoxTest, OddNamesAreListedAndEnteredWithTheirBytes)
 {
     const std::vector<std::string> names
-        = { "with space", "quote'\"s", "100% sure", "中文相片", "bad\xff byte", "a\\b" };
+        = { "with space", "quote'\"s", "100% sure", "中文相片", "bad\xff byte", "a\\b", "<b>bold", "a &amp; b" };
     for (const std::string& name : names)
         temp.MakeFolder(name + "/inner");
 
@@ -173,6 +185,7 @@ TEST_F(DirectoryListBoxTest, OddNamesAreListedAndEnteredWithTheirBytes)
             const int row = RowOf(box, folder);
             ASSERT_GE(row, 0);
             EXPECT_EQ(DisplayText(name), box.item(row)->text());
+            EXPECT_EQ(DisplayText(folder).toStdString(), ShownToolTip(*box.item(row)).toStdString());
 
             way.open(box, row);
 
