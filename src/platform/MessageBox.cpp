@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavo {
 namespace {
@@ -16,6 +17,19 @@ public:
             QCoreApplication::applicationName(), text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
+
+    bool Ask(const QString& text, const QString& yes, const QString& no) override
+    {
+        QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::NoButton,
+            QApplication::activeWindow());
+        QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+        QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+        // Enter must not replace files of its own accord.
+        box.setDefaultButton(noButton);
+        box.setEscapeButton(noButton);
+        box.exec();
+        return box.clickedButton() == yesButton;
+    }
 };
 
 DialogSink dialogSink;
@@ -26,6 +40,11 @@ MessageSink* currentSink = &dialogSink;
 void ShowMessage(const QString& text, MessageIcon icon)
 {
     currentSink->Show(text, icon);
+}
+
+bool AskQuestion(const QString& text, const QString& yes, const QString& no)
+{
+    return currentSink->Ask(text, yes, no);
 }
 
 ScopedMessageSink::ScopedMessageSink(MessageSink& sink)
