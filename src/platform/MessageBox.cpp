@@ -22,6 +22,7 @@ public:
     {
         QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::NoButton,
             QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
         QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
         // Enter must not replace files of its own accord.

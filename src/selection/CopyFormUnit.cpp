@@ -94,7 +94,9 @@ void TCopyForm::CopyBtnClick()
             QStringLiteral("全部取代"), QStringLiteral("取消")))
         return;
 
+    // A run after one with failures starts afresh.
     MsgBox->clear();
+    PB->setValue(0);
     PB->setMaximum(rowCount);
     copying_ = true;
     struct EndOfRun {

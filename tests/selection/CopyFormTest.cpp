@@ -10,8 +10,12 @@
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <dirent.h>
 #include <fstream>
@@ -443,6 +447,39 @@ TEST_F(CopyFormTest, AFullDiskAndAVanishedSourceAreCountedAndNothingIsHalfWritte
     EXPECT_EQ(ReadFile(out + "/0004_c.jpg"), ReadFile(y + "/c.jpg"));
     EXPECT_EQ(Messages(), (std::vector<QString> { "有 2 張照片無法複製。" }));
     EXPECT_TRUE(messages.questions.empty());
+}
+
+// The real question box, as the copy asks it: the two buttons, and only a
+// deliberate click on the first replaces anything.
+TEST(ReplaceQuestion, OnlyTheFirstButtonSaysYes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        bool replace;
+    };
+    const Case cases[] = {
+        { "Replace all", [](QMessageBox& box) { box.buttons()[0]->click(); }, true },
+        { "Cancel", [](QMessageBox& box) { box.buttons()[1]->click(); }, false },
+        { "Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false },
+        { "Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false },
+    };
+    for (const Case& c : cases) {
+        QStringList buttons;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box) << c.what;
+            text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            c.answer(*box);
+        });
+        EXPECT_EQ(AskQuestion("目標資料夾中已有 2 個同名檔案，要全部取代嗎？", "全部取代", "取消"), c.replace)
+            << c.what;
+        EXPECT_EQ(text, "目標資料夾中已有 2 個同名檔案，要全部取代嗎？");
+        EXPECT_EQ(buttons, (QStringList { "全部取代", "取消" })) << c.what;
+    }
 }
 
 } // namespace
