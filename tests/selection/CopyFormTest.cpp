@@ -215,6 +215,18 @@ TEST_F(CopyFormTest, AFailedRowIsReportedAndTheOthersKeepTheirNumbers)
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(messages.questions.empty());
+
+        // The picture is back: a second run asks about the two copies made,
+        // starts with an empty memo and ends as a run without failures.
+        test::WriteJpeg(gone, 6, 3, QColor(0, 200, 0));
+        messages.answer = true;
+        dialog.CopyBtn->click();
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].text, "目標資料夾中已有 2 個同名檔案，要全部取代嗎？");
+        EXPECT_EQ(dialog.MsgBox->toPlainText(), "");
+        EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0002_b.jpg", "0003_a.jpg" }));
+        EXPECT_EQ(Messages(), (std::vector<QString> { "有 1 張照片無法複製。", "複製完成！" }));
+        EXPECT_FALSE(dialog.isVisible());
     });
 }
 
