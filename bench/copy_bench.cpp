@@ -101,7 +101,7 @@ void BM_CopyDialog(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * FileCount * std::int64_t(FileBytes));
 }
 
-void BM_CopyFileReplacing(benchmark::State& state)
+void BM_CopyFileTo(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,8 +109,8 @@ void BM_CopyFileReplacing(benchmark::State& state)
         state.ResumeTiming();
         for (int i = 0; i < FileCount; ++i) {
             const std::string& name = pictures->names[i];
-            if (tavo::CopyFileReplacing(
-                    pictures->source + "/" + name, tavo::CopyTargetName(pictures->target, i + 1, name)))
+            if (tavo::CopyFileTo(pictures->source + "/" + name, tavo::CopyTargetName(pictures->target, i + 1, name),
+                    tavo::ExistingTarget::Keep))
                 state.SkipWithError("copy failed");
         }
     }
@@ -142,7 +142,7 @@ void BM_Cp(benchmark::State& state)
 }
 
 BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CopyFileReplacing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyFileTo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyDialog)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

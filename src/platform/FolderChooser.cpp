@@ -87,10 +87,10 @@ public:
         return FromDialogPath(dialog.selectedFiles().front());
     }
 
-    bool ConfirmCreate(QWidget* parent, const std::string& folder) override
+    bool ConfirmCreate(QWidget*, const std::string& folder) override
     {
         const QString question = QStringLiteral("%1\nThe folder does not exist. Create it?").arg(DisplayText(folder));
-        return AskQuestion(parent, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+        return AskQuestion(question, QStringLiteral("&Yes"), QStringLiteral("&No"));
     }
 };
 

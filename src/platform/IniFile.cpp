@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/AppError.h"
+#include "platform/WriteProtection.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -213,6 +214,10 @@ void IniFile::Save() const
 
     const std::size_t slash = path_.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    // A file or folder marked read-only stays as it is, also for root, whom
+    // the rename below would let through.
+    if (WriteProtected(path_) || WriteProtected(folder))
+        ThrowUnableToWrite(path_);
     std::string temporary = folder + "/.TAVOPhoto-ini-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)

@@ -32,7 +32,8 @@ public:
 
     // Writes Text() over the file it was loaded from: into a temporary file
     // in the same folder, renamed over the old one, so a failure leaves the
-    // old file as it was. Throws AppError "Unable to write to <path>".
+    // old file as it was. A file or folder whose mode bits forbid writing is
+    // left alone. Throws AppError "Unable to write to <path>".
     void Save() const;
 
     // One private-profile write: SetString, then Save.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavo {
 namespace {
@@ -18,6 +19,20 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
+
+    bool Ask(const QString& text, const QString& yes, const QString& no) override
+    {
+        QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::NoButton,
+            QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+        QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+        // Enter must not replace files of its own accord.
+        box.setDefaultButton(noButton);
+        box.setEscapeButton(noButton);
+        box.exec();
+        return box.clickedButton() == yesButton;
+    }
 };
 
 DialogSink dialogSink;
@@ -25,18 +40,14 @@ MessageSink* currentSink = &dialogSink;
 
 } // namespace
 
-QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton)
-{
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(box.exec());
-}
-
 void ShowMessage(const QString& text, MessageIcon icon)
 {
     currentSink->Show(text, icon);
+}
+
+bool AskQuestion(const QString& text, const QString& yes, const QString& no)
+{
+    return currentSink->Ask(text, yes, no);
 }
 
 ScopedMessageSink::ScopedMessageSink(MessageSink& sink)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 
 namespace tavo {
@@ -14,14 +13,20 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void Show(const QString& text, MessageIcon icon) = 0;
+    // A question with two buttons; true when the user takes the first. A
+    // sink that cannot ask shows the question and takes the cautious answer.
+    virtual bool Ask(const QString& text, const QString& /*yes*/, const QString& /*no*/)
+    {
+        Show(text, MessageIcon::None);
+        return false;
+    }
 };
 
 void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::None);
 
-// Asks a question in a modal box with the application's title; returns the
-// button pressed. The text is shown as plain text, as every message is.
-QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons,
-    QMessageBox::StandardButton defaultButton);
+// Asks the user a question in a modal box with the buttons yes and no, the
+// application's title as its caption; true for yes. Closing the box is no.
+bool AskQuestion(const QString& text, const QString& yes, const QString& no);
 
 class ScopedMessageSink {
 public:

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPixmap>
+#include <vector>
 
 namespace tavo {
 
@@ -66,24 +67,56 @@ void TCopyForm::CopyBtnClick()
     if (!FolderExists(folder))
         throw AppError("The folder " + folder + " does not exist");
 
+    struct Copy {
+        int row;
+        std::string source;
+        std::string target;
+        ExistingTarget existing;
+    };
     const StringGrid& grid = *owner_->SelectedGrid;
     const int rowCount = grid.RowCount();
+    std::vector<Copy> copies;
+    int taken = 0;
+    for (int row = 1; row < rowCount; ++row) {
+        const std::string name = EncodeFileBytes(grid.Cell(0, row));
+        if (name.empty())
+            continue;
+        const std::string target = CopyTargetName(folder, row, name);
+        const bool exists = PathTaken(target);
+        taken += exists ? 1 : 0;
+        copies.push_back({ row, JoinPath(EncodeFileBytes(grid.Cell(2, row)), name), target,
+            exists ? ExistingTarget::Replace : ExistingTarget::Keep });
+    }
+    // Earlier files are replaced only when the user says so; a file that turns
+    // up after the question is not among them.
+    if (taken > 0
+        && !AskQuestion(QStringLiteral("目標資料夾中已有 %1 個同名檔案，要全部取代嗎？").arg(taken),
+            QStringLiteral("全部取代"), QStringLiteral("取消")))
+        return;
+
+    // A run after one with failures starts afresh.
+    MsgBox->clear();
+    PB->setValue(0);
     PB->setMaximum(rowCount);
     copying_ = true;
     struct EndOfRun {
         bool& copying;
         ~EndOfRun() { copying = false; }
     } endOfRun { copying_ };
-    for (int row = 1; row < rowCount; ++row) {
-        const std::string name = EncodeFileBytes(grid.Cell(0, row));
-        if (name.empty())
-            continue;
-        CopyOneFile(JoinPath(EncodeFileBytes(grid.Cell(2, row)), name), CopyTargetName(folder, row, name));
-        PB->setValue(row);
+    int failures = 0;
+    for (const Copy& copy : copies) {
+        if (!CopyOneFile(copy.source, copy.target, copy.existing))
+            ++failures;
+        PB->setValue(copy.row);
         // Lets the bar paint; the user's input waits for the end of the run.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     copying_ = false;
+    if (failures > 0) {
+        // The entries stay in view until the user closes the dialog.
+        ShowMessage(QStringLiteral("有 %1 張照片無法複製。").arg(failures), MessageIcon::Error);
+        return;
+    }
     ShowMessage(QStringLiteral("複製完成！"));
     accept();
 }
@@ -93,11 +126,12 @@ void TCopyForm::CanceBtnClick()
     reject();
 }
 
-void TCopyForm::CopyOneFile(const std::string& source, const std::string& target)
+bool TCopyForm::CopyOneFile(const std::string& source, const std::string& target, ExistingTarget existing)
 {
-    const std::error_code error = CopyFileReplacing(source, target);
+    const std::error_code error = CopyFileTo(source, target, existing);
     if (error)
         MsgBox->appendPlainText(DisplayText(CopyFailureEntry(error.message(), source)));
+    return !error;
 }
 
 void TCopyForm::closeEvent(QCloseEvent* event)

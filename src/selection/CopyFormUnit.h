@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selection/CopyToFolder.h"
 #include "ui_CopyFormUnit.h"
 
 #include <QDialog>
@@ -23,8 +24,8 @@ public:
     void BrowseBtnClick();
     void CopyBtnClick();
     void CanceBtnClick();
-    // Copies one picture; a failure becomes an entry in MsgBox.
-    void CopyOneFile(const std::string& source, const std::string& target);
+    // Copies one picture; a failure becomes an entry in MsgBox and gives false.
+    bool CopyOneFile(const std::string& source, const std::string& target, ExistingTarget existing);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

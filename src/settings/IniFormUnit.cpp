@@ -55,6 +55,13 @@ void TINIForm::FormCreate()
     PicHeight->setText(QString::number(settings.ThumbHeight));
     // Without this every save would put the designed path back in the file.
     DefaultPath->setText(DecodeFileBytes(settings.DefaultFolder));
+    shown_ = Texts();
+}
+
+SettingsTexts TINIForm::Texts() const
+{
+    return { EncodeFileBytes(DefaultPath->text()), EncodeFileBytes(PicCol->text()), EncodeFileBytes(PicWidth->text()),
+        EncodeFileBytes(PicHeight->text()) };
 }
 
 void TINIForm::BitBtn1Click()
@@ -64,9 +71,7 @@ void TINIForm::BitBtn1Click()
 
 void TINIForm::SaveBtnClick()
 {
-    const SettingsTexts texts { EncodeFileBytes(DefaultPath->text()), EncodeFileBytes(PicCol->text()),
-        EncodeFileBytes(PicWidth->text()), EncodeFileBytes(PicHeight->text()) };
-    owner_->SetSettings(SaveSettings(SettingsFilePath(), texts));
+    owner_->SetSettings(SaveSettings(SettingsFilePath(), shown_, Texts()));
     ShowMessage(QStringLiteral("設定值已經更新！"));
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsSave.h"
 #include "ui_IniFormUnit.h"
 
 #include <QDialog>
@@ -24,7 +25,12 @@ public:
     void BrowseBtnClick();
 
 private:
+    // The four texts in the edits now.
+    SettingsTexts Texts() const;
+
     TMainForm* owner_;
+    // The texts the dialog opened with: a save writes only what differs.
+    SettingsTexts shown_;
 };
 
 } // namespace tavo

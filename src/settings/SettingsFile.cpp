@@ -2,8 +2,10 @@
 
 #include "platform/IniFile.h"
 #include "platform/WholeNumber.h"
+#include "platform/WriteProtection.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavo {
@@ -44,18 +46,26 @@ StoredSettings ReadSettings(const IniFile& file)
     return stored;
 }
 
-std::string SettingsFilePath()
+std::string SettingsFileIn(const std::string& programFolder)
 {
-    if (!overridePath.empty())
-        return overridePath;
-    const std::string folder = ExecutableFolder();
-    if (access(folder.c_str(), W_OK) == 0)
-        return folder + "/" + FileName;
+    const std::string besideProgram = programFolder + "/" + FileName;
+    // A file beside the program holds its settings even where the folder
+    // cannot be written: it is read, and a save that cannot replace it says
+    // so rather than going where it would never be read.
+    struct stat info { };
+    const bool present = stat(besideProgram.c_str(), &info) == 0;
+    if (present || (access(programFolder.c_str(), W_OK) == 0 && !WriteProtected(programFolder)))
+        return besideProgram;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && *config == '/')
         return std::string(config) + "/" + FileName;
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "") + "/.config/" + FileName;
+}
+
+std::string SettingsFilePath()
+{
+    return overridePath.empty() ? SettingsFileIn(ExecutableFolder()) : overridePath;
 }
 
 ScopedSettingsFile::ScopedSettingsFile(std::string path)

@@ -24,9 +24,14 @@ struct StoredSettings {
 
 StoredSettings ReadSettings(const IniFile& file);
 
-// TAVOPhoto.ini beside the executable; when that folder cannot be written
-// (an installed program), $XDG_CONFIG_HOME/TAVOPhoto.ini (~/.config by
-// default). Tests put a file of their own in its place.
+// The settings file of a program in programFolder, for reading and for
+// writing: TAVOPhoto.ini there when it exists or the folder can be written
+// (by its mode bits too); else, for an installed program,
+// $XDG_CONFIG_HOME/TAVOPhoto.ini (~/.config by default).
+std::string SettingsFileIn(const std::string& programFolder);
+
+// The settings file of this program. Tests put a file of their own in its
+// place.
 std::string SettingsFilePath();
 
 class ScopedSettingsFile {

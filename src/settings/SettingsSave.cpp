@@ -7,34 +7,53 @@
 namespace tavo {
 namespace {
 
-std::int32_t WholeNumberOf(const std::string& text)
+// A whole number of at least 1, which is what start-up takes from the file.
+std::int32_t PositiveNumberOf(const std::string& text, const char* what)
 {
     const auto number = ParseWholeNumber(text);
     if (!number)
         throw AppError("'" + text + "' is not a valid integer value");
+    if (*number < 1)
+        throw AppError("'" + text + "' is not a valid " + what + ": it must be at least 1");
     return *number;
 }
 
+struct Key {
+    const char* section;
+    const char* name;
+    std::string SettingsTexts::*text;
+};
+
+// In the order the dialog writes them.
+constexpr Key Keys[] = {
+    { "General", "Default_Path", &SettingsTexts::DefaultPath },
+    { "SmallIcon", "Pics_In_Row", &SettingsTexts::PicsInRow },
+    { "SmallIcon", "Picsize_W", &SettingsTexts::PicWidth },
+    { "SmallIcon", "Picsize_H", &SettingsTexts::PicHeight },
+};
+
 } // namespace
 
-ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& texts)
+ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown, const SettingsTexts& typed)
 {
     ViewerSettings settings;
-    settings.DefaultFolder = texts.DefaultPath;
-    settings.ThumbWidth = WholeNumberOf(texts.PicWidth);
-    settings.ThumbHeight = WholeNumberOf(texts.PicHeight);
-    settings.ThumbsPerRow = WholeNumberOf(texts.PicsInRow);
-    if (settings.ThumbsPerRow < 1)
-        settings.ThumbsPerRow = 3;
+    settings.DefaultFolder = typed.DefaultPath;
+    settings.ThumbWidth = PositiveNumberOf(typed.PicWidth, "thumbnail width");
+    settings.ThumbHeight = PositiveNumberOf(typed.PicHeight, "thumbnail height");
+    settings.ThumbsPerRow = PositiveNumberOf(typed.PicsInRow, "number of pictures per row");
 
     // One write of the whole file: a failure half-way would otherwise leave
     // some keys new and others old.
     IniFile file = IniFile::Load(path);
-    file.SetString("General", "Default_Path", texts.DefaultPath);
-    file.SetString("SmallIcon", "Pics_In_Row", texts.PicsInRow);
-    file.SetString("SmallIcon", "Picsize_W", texts.PicWidth);
-    file.SetString("SmallIcon", "Picsize_H", texts.PicHeight);
-    file.Save();
+    bool changed = false;
+    for (const Key& key : Keys) {
+        if (typed.*key.text != shown.*key.text) {
+            file.SetString(key.section, key.name, typed.*key.text);
+            changed = true;
+        }
+    }
+    if (changed)
+        file.Save();
     return settings;
 }
 

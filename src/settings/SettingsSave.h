@@ -14,12 +14,15 @@ struct SettingsTexts {
     std::string PicHeight;
 };
 
-// Saves the texts as typed into the settings file at path (General /
-// Default_Path, then SmallIcon / Pics_In_Row, Picsize_W, Picsize_H) and
-// returns the settings they give; a per-row value below 1 gives 3.
-// All three numbers are checked before anything is written, so a bad one
-// throws AppError "'<text>' is not a valid integer value" and the file stays
-// as it was; so does a failed write ("Unable to write to <path>").
-ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& texts);
+// Saves into the settings file at path the texts of `typed` that differ from
+// what the dialog showed when it opened (`shown`), each as typed, and returns
+// the settings `typed` gives. A key the user left alone is not written, so a
+// change another running copy saved meanwhile stays.
+// The three numbers are checked first, in the order width, height, per row,
+// and nothing is written when one fails: a text that is no whole number
+// throws AppError "'<text>' is not a valid integer value", one below 1 (which
+// start-up would not use) an AppError that says so. A failed write throws
+// "Unable to write to <path>" and leaves the file as it was.
+ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown, const SettingsTexts& typed);
 
 } // namespace tavo

@@ -46,7 +46,10 @@ public:
             const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             seen = SeenBox { box->text(), box->textFormat(), label ? label->textFormat() : Qt::AutoText,
                 box->windowTitle() };
-            box->button(button)->click();
+            if (QAbstractButton* standard = box->button(button))
+                standard->click();
+            else
+                box->reject(); // a question's own buttons: closing it answers no
         });
         timer_.start();
     }
@@ -80,8 +83,8 @@ TEST(MessageBox, MessagesAndQuestionsShowNamesAsPlainText)
         EXPECT_EQ(report.seen->text, text + QLatin1Char('.'));
         EXPECT_EQ(report.seen->labelFormat, Qt::PlainText);
 
-        BoxAnswerer question(QMessageBox::No);
-        EXPECT_EQ(AskQuestion(nullptr, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes), QMessageBox::No);
+        BoxAnswerer question(QMessageBox::NoButton);
+        EXPECT_FALSE(AskQuestion(text, QStringLiteral("Yes"), QStringLiteral("No")));
         ASSERT_TRUE(question.seen);
         EXPECT_EQ(question.seen->text, text);
         EXPECT_EQ(question.seen->labelFormat, Qt::PlainText);

@@ -3,14 +3,19 @@
 #include "platform/FolderChooser.h"
 #include "selection/CopyFormUnit.h"
 #include "selection/CopyToFolder.h"
+#include "selection/FullFileSystem.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <dirent.h>
 #include <fstream>
@@ -182,6 +187,7 @@ TEST_F(CopyFormTest, CopiesEveryPictureUnderItsRowNumberWithTheBarMovingOnScreen
     for (int row : { 1, 2 })
         EXPECT_NE(std::find(painted.begin(), painted.end(), row), painted.end()) << "no paint at row " << row;
     EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+    EXPECT_TRUE(messages.questions.empty()) << "nothing to replace, nothing to ask";
     EXPECT_EQ(form->SelectedGrid->RowCount(), 4) << "the selection is left as it was";
     EXPECT_EQ(form->SelectedGrid->Cell(2, 3), QString::fromStdString(y));
 }
@@ -191,20 +197,37 @@ TEST_F(CopyFormTest, AFailedRowIsReportedAndTheOthersKeepTheirNumbers)
     SelectThree();
     const std::string gone = y + "/b.jpg";
     ASSERT_EQ(unlink(gone.c_str()), 0);
-    TCopyForm dialog(form.get());
-    dialog.show();
-    dialog.DirTXT->setText(QString::fromStdString(out));
-    dialog.CopyBtn->click();
-    EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0003_a.jpg" }));
-    EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
-    const QString memo = dialog.MsgBox->toPlainText();
-    EXPECT_EQ(Occurrences(memo, "Error Message:"), 1u);
-    EXPECT_TRUE(memo.startsWith(QString::fromStdString(CopyFailureEntry("No such file or directory", gone))))
-        << memo.toStdString();
-    EXPECT_EQ(dialog.PB->maximum(), 4);
-    EXPECT_EQ(dialog.PB->value(), 3);
-    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
-    EXPECT_FALSE(dialog.isVisible());
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0003_a.jpg" }));
+        EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
+        const QString memo = dialog.MsgBox->toPlainText();
+        EXPECT_EQ(Occurrences(memo, "Error Message:"), 1u);
+        EXPECT_TRUE(memo.startsWith(QString::fromStdString(CopyFailureEntry("No such file or directory", gone))))
+            << memo.toStdString();
+        EXPECT_EQ(dialog.PB->maximum(), 4);
+        EXPECT_EQ(dialog.PB->value(), 3);
+        // A failure is not reported as success, and its entry stays in view
+        // until the user closes the dialog.
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, "有 1 張照片無法複製。");
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(messages.questions.empty());
+
+        // The picture is back: a second run asks about the two copies made,
+        // starts with an empty memo and ends as a run without failures.
+        test::WriteJpeg(gone, 6, 3, QColor(0, 200, 0));
+        messages.answer = true;
+        dialog.CopyBtn->click();
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].text, "目標資料夾中已有 2 個同名檔案，要全部取代嗎？");
+        EXPECT_EQ(dialog.MsgBox->toPlainText(), "");
+        EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0002_b.jpg", "0003_a.jpg" }));
+        EXPECT_EQ(Messages(), (std::vector<QString> { "有 1 張照片無法複製。", "複製完成！" }));
+        EXPECT_FALSE(dialog.isVisible());
+    });
 }
 
 TEST_F(CopyFormTest, FolderTextsThatWork)
@@ -221,6 +244,7 @@ TEST_F(CopyFormTest, FolderTextsThatWork)
         { "rel", relativeBase + "/rel" },
         { out, out },
     };
+    messages.answer = true;
     for (const auto& [text, folder] : cases) {
         temp.WriteFile("Y/b.jpg", "changed " + text);
         TCopyForm dialog(form.get());
@@ -232,6 +256,9 @@ TEST_F(CopyFormTest, FolderTextsThatWork)
     }
     ASSERT_EQ(chdir(previous), 0);
     EXPECT_EQ(Messages(), (std::vector<QString>(3, "複製完成！")));
+    // The second run into the same folder found its three earlier copies.
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].text, "目標資料夾中已有 3 個同名檔案，要全部取代嗎？");
 }
 
 TEST_F(CopyFormTest, FolderTextsThatCopyNothing)
@@ -337,6 +364,134 @@ TEST_F(CopyFormTest, BrowseOpensAtTheRootAndCreatesATypedFolderOnlyWhenTheUserAg
         messages.messages[0].text.startsWith(QString::fromStdString("Unable to create the folder " + file + "/sub")))
         << messages.messages[0].text.toStdString();
     EXPECT_EQ(dialog.DirTXT->text(), QString::fromStdString(out));
+}
+
+TEST_F(CopyFormTest, EarlierFilesAreReplacedOnlyWhenTheUserAgrees)
+{
+    SelectThree();
+    temp.WriteFile("out/0001_a.jpg", "earlier one");
+    temp.WriteFile("out/0003_a.jpg", "earlier three");
+    temp.WriteFile("out/0002_a.jpg", "another name");
+
+    // Cancel: nothing is copied and the dialog stays for another folder.
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].text, "目標資料夾中已有 2 個同名檔案，要全部取代嗎？");
+        EXPECT_EQ(messages.questions[0].yes, "全部取代");
+        EXPECT_EQ(messages.questions[0].no, "取消");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.PB->value(), 0);
+        EXPECT_EQ(dialog.MsgBox->toPlainText(), "");
+    });
+    EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0002_a.jpg", "0003_a.jpg" }));
+    EXPECT_EQ(ReadFile(out + "/0001_a.jpg"), "earlier one");
+    EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), "earlier three");
+    EXPECT_TRUE(messages.messages.empty());
+
+    // Replace all.
+    messages.answer = true;
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(messages.questions.size(), 2u) << "asked once per run";
+    EXPECT_EQ(ReadFile(out + "/0001_a.jpg"), ReadFile(x + "/a.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0002_b.jpg"), ReadFile(y + "/b.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0002_a.jpg"), "another name");
+    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+}
+
+TEST_F(CopyFormTest, AReadOnlyTargetFailsWithItsEntryEvenAfterReplaceAll)
+{
+    SelectThree();
+    const std::string locked = temp.WriteFile("out/0002_b.jpg", "read-only earlier copy");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    temp.WriteFile("out/0003_a.jpg", "writable earlier copy");
+    messages.answer = true;
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        ASSERT_EQ(messages.questions.size(), 1u);
+        EXPECT_EQ(messages.questions[0].text, "目標資料夾中已有 2 個同名檔案，要全部取代嗎？");
+        const QString memo = dialog.MsgBox->toPlainText();
+        EXPECT_EQ(Occurrences(memo, "Error Message:"), 1u);
+        EXPECT_TRUE(memo.startsWith(QString::fromStdString(CopyFailureEntry("Permission denied", y + "/b.jpg"))))
+            << memo.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_EQ(ReadFile(locked), "read-only earlier copy");
+    struct stat info { };
+    ASSERT_EQ(stat(locked.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_EQ(ReadFile(out + "/0001_a.jpg"), ReadFile(x + "/a.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
+    EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0002_b.jpg", "0003_a.jpg" }));
+    EXPECT_EQ(Messages(), (std::vector<QString> { "有 1 張照片無法複製。" }));
+}
+
+TEST_F(CopyFormTest, AFullDiskAndAVanishedSourceAreCountedAndNothingIsHalfWritten)
+{
+    test::WriteJpeg(x + "/a.jpg", 4, 2, QColor(200, 0, 0));
+    const std::string big = temp.WriteFile("Y/big.jpg", std::string(300000, 'b'));
+    test::WriteJpeg(y + "/c.jpg", 6, 3, QColor(0, 200, 0));
+    Select({ { "a.jpg", x }, { "big.jpg", y }, { "gone.jpg", y }, { "c.jpg", y } });
+    test::FullFileSystem full(out, 64 * 1024);
+    SCOPED_TRACE(full.Kind());
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        const QString memo = dialog.MsgBox->toPlainText();
+        EXPECT_EQ(Occurrences(memo, "Error Message:"), 2u) << memo.toStdString();
+        // The entry says why in words: the disk is full, not "input/output error".
+        EXPECT_EQ(Occurrences(memo, QString::fromStdString(CopyFailureEntry(full.Failure().message(), big))), 1u)
+            << memo.toStdString();
+        EXPECT_EQ(Occurrences(memo, QString::fromStdString(y + "/gone.jpg fails to copy")), 1u);
+        EXPECT_EQ(dialog.PB->value(), 4);
+        EXPECT_TRUE(dialog.isVisible()) << "the entries stay until the user closes the dialog";
+    });
+    EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg", "0004_c.jpg" }))
+        << "neither a partial copy nor a temporary file";
+    EXPECT_EQ(ReadFile(out + "/0001_a.jpg"), ReadFile(x + "/a.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0004_c.jpg"), ReadFile(y + "/c.jpg"));
+    EXPECT_EQ(Messages(), (std::vector<QString> { "有 2 張照片無法複製。" }));
+    EXPECT_TRUE(messages.questions.empty());
+}
+
+// The real question box, as the copy asks it: the two buttons, and only a
+// deliberate click on the first replaces anything.
+TEST(ReplaceQuestion, OnlyTheFirstButtonSaysYes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        bool replace;
+    };
+    const Case cases[] = {
+        { "Replace all", [](QMessageBox& box) { box.buttons()[0]->click(); }, true },
+        { "Cancel", [](QMessageBox& box) { box.buttons()[1]->click(); }, false },
+        { "Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false },
+        { "Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false },
+    };
+    for (const Case& c : cases) {
+        QStringList buttons;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box) << c.what;
+            text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            c.answer(*box);
+        });
+        EXPECT_EQ(AskQuestion("目標資料夾中已有 2 個同名檔案，要全部取代嗎？", "全部取代", "取消"), c.replace)
+            << c.what;
+        EXPECT_EQ(text, "目標資料夾中已有 2 個同名檔案，要全部取代嗎？");
+        EXPECT_EQ(buttons, (QStringList { "全部取代", "取消" })) << c.what;
+    }
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(IniFormTest, SetupButtonRunsTheDialogAndSaveWritesTheFileAndTheSettings)
         seen = form->findChild<TINIForm*>();
         ASSERT_TRUE(seen);
         EXPECT_TRUE(seen->isModal());
-        seen->PicCol->setText("0");
+        seen->PicCol->setText("2");
         seen->PicWidth->setText(" 300");
         seen->PicHeight->setText("$20");
         seen->DefaultPath->setText("/somewhere/else");
@@ -101,8 +101,8 @@ TEST_F(IniFormTest, SetupButtonRunsTheDialogAndSaveWritesTheFileAndTheSettings)
     EXPECT_TRUE(seen.isNull()) << "the dialog is destroyed when its run ends";
 
     EXPECT_EQ(ReadFile(IniPath()),
-        "; mine\n[SmallIcon]\nPics_In_Row=0\nPicsize_W= 300\nPicsize_H=$20\n[General]\nDefault_Path=/somewhere/else\n");
-    ExpectSettings({ 300, 32, 3, "/somewhere/else" });
+        "; mine\n[SmallIcon]\nPics_In_Row=2\nPicsize_W= 300\nPicsize_H=$20\n[General]\nDefault_Path=/somewhere/else\n");
+    ExpectSettings({ 300, 32, 2, "/somewhere/else" });
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "設定值已經更新！");
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
@@ -110,7 +110,7 @@ TEST_F(IniFormTest, SetupButtonRunsTheDialogAndSaveWritesTheFileAndTheSettings)
 
     // Opened again, the dialog shows what was saved.
     TINIForm again(form.get());
-    EXPECT_EQ(again.PicCol->text(), "3");
+    EXPECT_EQ(again.PicCol->text(), "2");
     EXPECT_EQ(again.PicWidth->text(), "300");
     EXPECT_EQ(again.PicHeight->text(), "32");
     EXPECT_EQ(again.DefaultPath->text(), "/somewhere/else");
@@ -148,6 +148,10 @@ TEST_F(IniFormTest, ABadNumberOrAnUnwritableFileChangesNothingAndKeepsTheDialogO
         { "PicWidth", "300px", "'300px' is not a valid integer value." },
         { "PicHeight", "", "'' is not a valid integer value." },
         { "PicCol", "1.5", "'1.5' is not a valid integer value." },
+        // Numbers the next start would throw away for its defaults.
+        { "PicWidth", "0", "'0' is not a valid thumbnail width: it must be at least 1." },
+        { "PicHeight", "-5", "'-5' is not a valid thumbnail height: it must be at least 1." },
+        { "PicCol", "0", "'0' is not a valid number of pictures per row: it must be at least 1." },
     };
     for (const Case& c : cases) {
         messages.messages.clear();
@@ -209,6 +213,50 @@ TEST_F(IniFormTest, BrowseOpensOnTheTypedFolderAndTakesTheChosenOne)
     EXPECT_EQ(dialog.DefaultPath->text(), QString::fromStdString(temp.Path() + "/gone"));
     EXPECT_EQ(ReadFile(IniPath()), before) << "browsing saves nothing";
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(IniFormTest, AReadOnlySettingsFileIsReportedAndStaysAsItWas)
+{
+    // Root may write any file; the mode bits still mark this one read-only.
+    ASSERT_EQ(chmod(IniPath().c_str(), 0444), 0);
+    const ViewerSettings old = form->Settings();
+    TINIForm dialog(form.get());
+    dialog.show();
+    dialog.PicWidth->setText("300");
+    dialog.SaveBtn->click();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, QString::fromStdString("Unable to write to " + IniPath() + "."));
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ReadFile(IniPath()), before);
+    struct stat info { };
+    ASSERT_EQ(stat(IniPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    ExpectSettings(old);
+}
+
+TEST_F(IniFormTest, TwoRunningCopiesKeepEachOthersChanges)
+{
+    // Each dialog stands for one running copy of the program, opened on the
+    // same settings.
+    TINIForm first(form.get());
+    TINIForm second(form.get());
+    first.PicWidth->setText("300");
+    first.SaveBtn->click();
+    second.PicHeight->setText("100");
+    second.SaveBtn->click();
+    EXPECT_EQ(ReadFile(IniPath()),
+        "; mine\n[SmallIcon]\nPics_In_Row=5\nPicsize_W=300\nPicsize_H=100\n[General]\nDefault_Path=" + photos + "\n");
+    EXPECT_EQ(messages.messages.size(), 2u);
+
+    // Saving without a change leaves the file alone.
+    const std::string now = ReadFile(IniPath());
+    ASSERT_EQ(chmod(IniPath().c_str(), 0444), 0);
+    TINIForm unchanged(form.get());
+    unchanged.SaveBtn->click();
+    EXPECT_EQ(ReadFile(IniPath()), now);
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(messages.messages[2].text, "設定值已經更新！");
 }
 
 } // namespace

@@ -104,31 +104,33 @@ TEST(IniFileWrite, WriteStringSavesEachValueToTheFile)
     EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini" }));
 }
 
+// What the dialog shows over a file without settings.
+const SettingsTexts Defaults { "/", "3", "260", "192" };
+
 TEST(SettingsSave, WritesTheFourTextsAsTypedInTheirOrder)
 {
     test::TempFolder temp;
     const std::string path = temp.Path() + "/TAVOPhoto.ini";
-    const ViewerSettings saved = SaveSettings(path, { "/home/u/相片", "0", " 300", "$20" });
+    const ViewerSettings saved = SaveSettings(path, Defaults, { "/home/u/相片", "2", " 300", "$20" });
     EXPECT_EQ(ReadFile(path),
-        "[General]\nDefault_Path=/home/u/相片\n[SmallIcon]\nPics_In_Row=0\nPicsize_W= 300\nPicsize_H=$20\n");
+        "[General]\nDefault_Path=/home/u/相片\n[SmallIcon]\nPics_In_Row=2\nPicsize_W= 300\nPicsize_H=$20\n");
     EXPECT_EQ(saved.DefaultFolder, "/home/u/相片");
-    EXPECT_EQ(saved.ThumbsPerRow, 3) << "a per-row value below 1 gives 3";
+    EXPECT_EQ(saved.ThumbsPerRow, 2);
     EXPECT_EQ(saved.ThumbWidth, 300);
     EXPECT_EQ(saved.ThumbHeight, 32);
 
     // What start-up reads back from the saved file.
     const StoredSettings read = ReadSettings(IniFile::Load(path));
     EXPECT_EQ(read.DefaultPath, "/home/u/相片");
+    EXPECT_EQ(read.settings.ThumbsPerRow, 2);
     EXPECT_EQ(read.settings.ThumbWidth, 300);
     EXPECT_EQ(read.settings.ThumbHeight, 32);
 
-    // Width and height below 1 are taken as they are; an empty path is written.
-    const ViewerSettings small = SaveSettings(path, { "", "-1", "0", "-5" });
-    EXPECT_EQ(small.ThumbWidth, 0);
-    EXPECT_EQ(small.ThumbHeight, -5);
-    EXPECT_EQ(small.ThumbsPerRow, 3);
-    EXPECT_EQ(small.DefaultFolder, "");
-    EXPECT_EQ(ReadFile(path), "[General]\nDefault_Path=\n[SmallIcon]\nPics_In_Row=-1\nPicsize_W=0\nPicsize_H=-5\n");
+    // An emptied path is written as empty.
+    const ViewerSettings emptied
+        = SaveSettings(path, { "/home/u/相片", "2", " 300", "$20" }, { "", "2", " 300", "$20" });
+    EXPECT_EQ(emptied.DefaultFolder, "");
+    EXPECT_EQ(ReadFile(path), "[General]\nDefault_Path=\n[SmallIcon]\nPics_In_Row=2\nPicsize_W= 300\nPicsize_H=$20\n");
 }
 
 TEST(SettingsSave, KeepsOtherLinesAndOneEntryPerKeyOverRepeatedSaves)
@@ -142,7 +144,8 @@ TEST(SettingsSave, KeepsOtherLinesAndOneEntryPerKeyOverRepeatedSaves)
                                "[Window]\r\n"
                                "Left=10\r\n";
     const std::string path = temp.WriteFile("TAVOPhoto.ini", before);
-    SaveSettings(path, { "/a", "4", "100", "80" });
+    const SettingsTexts first { "/a", "4", "100", "80" };
+    SaveSettings(path, { "/", "2", "260", "192" }, first);
     const std::string once = ReadFile(path);
     EXPECT_EQ(once,
         "; my settings\r\n"
@@ -156,9 +159,9 @@ TEST(SettingsSave, KeepsOtherLinesAndOneEntryPerKeyOverRepeatedSaves)
         "Left=10\r\n"
         "[General]\r\n"
         "Default_Path=/a\r\n");
-    SaveSettings(path, { "/a", "4", "100", "80" });
+    SaveSettings(path, Defaults, first);
     EXPECT_EQ(ReadFile(path), once) << "saving the same values again changes nothing";
-    SaveSettings(path, { "/b", "5", "120", "90" });
+    SaveSettings(path, first, { "/b", "5", "120", "90" });
     const std::string twice = ReadFile(path);
     for (const char* key : { "Default_Path=", "pics_in_row=", "Picsize_W=", "Picsize_H=" })
         EXPECT_EQ(Occurrences(twice, key), 1u) << key;
@@ -167,6 +170,29 @@ TEST(SettingsSave, KeepsOtherLinesAndOneEntryPerKeyOverRepeatedSaves)
     EXPECT_EQ(read.settings.ThumbsPerRow, 5);
     EXPECT_EQ(read.settings.ThumbWidth, 120);
     EXPECT_EQ(read.settings.ThumbHeight, 90);
+}
+
+TEST(SettingsSave, WritesOnlyTheKeysTheUserChanged)
+{
+    test::TempFolder temp;
+    const std::string before
+        = "[General]\nDefault_Path=/a\n[SmallIcon]\nPics_In_Row=$4\nPicsize_W=260\nPicsize_H=192\n";
+    const std::string path = temp.WriteFile("TAVOPhoto.ini", before);
+    const SettingsTexts opened { "/a", "4", "260", "192" };
+
+    // Nothing changed: the file is not touched, not even its unusual "$4".
+    const ViewerSettings same = SaveSettings(path, opened, opened);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(same.ThumbsPerRow, 4);
+
+    // Two running copies opened their dialogs on the same file; each saves
+    // one change, and the second keeps the first's.
+    SaveSettings(path, opened, { "/a", "4", "300", "192" });
+    const ViewerSettings second = SaveSettings(path, opened, { "/a", "4", "260", "100" });
+    EXPECT_EQ(
+        ReadFile(path), "[General]\nDefault_Path=/a\n[SmallIcon]\nPics_In_Row=$4\nPicsize_W=300\nPicsize_H=100\n");
+    EXPECT_EQ(second.ThumbWidth, 260) << "the copy that saved keeps what its dialog showed";
+    EXPECT_EQ(second.ThumbHeight, 100);
 }
 
 TEST(SettingsSave, ABadNumberWritesNothing)
@@ -185,14 +211,20 @@ TEST(SettingsSave, ABadNumberWritesNothing)
         // Checked in the order width, height, per row.
         { { "/x", "p", "w", "h" }, "'w' is not a valid integer value" },
         { { "/x", "4", "100", "2147483648" }, "'2147483648' is not a valid integer value" },
+        // Numbers start-up would not use: it would put its defaults in their place.
+        { { "/x", "4", "0", "90" }, "'0' is not a valid thumbnail width: it must be at least 1" },
+        { { "/x", "4", "100", "-5" }, "'-5' is not a valid thumbnail height: it must be at least 1" },
+        { { "/x", "0", "100", "90" }, "'0' is not a valid number of pictures per row: it must be at least 1" },
+        { { "/x", "-$1", "100", "90" }, "'-$1' is not a valid number of pictures per row: it must be at least 1" },
+        { { "/x", "0", "0", "0" }, "'0' is not a valid thumbnail width: it must be at least 1" },
     };
     for (const Case& c : cases) {
-        ExpectAppError([&] { SaveSettings(path, c.texts); }, c.message);
+        ExpectAppError([&] { SaveSettings(path, Defaults, c.texts); }, c.message);
         EXPECT_EQ(ReadFile(path), before) << c.message;
     }
     // Nor is a missing file created.
     const std::string missing = temp.Path() + "/new.ini";
-    EXPECT_THROW(SaveSettings(missing, { "/x", "x", "1", "1" }), AppError);
+    EXPECT_THROW(SaveSettings(missing, Defaults, { "/x", "x", "1", "1" }), AppError);
     EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini" }));
 }
 
@@ -205,7 +237,7 @@ TEST(SettingsSave, AFailedWriteLeavesTheOldFileByteForByte)
     {
         // The new text does not fit: the write of the temporary file fails.
         test::FileSizeLimit limit(before.size() + 4);
-        ExpectAppError([&] { SaveSettings(path, texts); }, "Unable to write to " + path);
+        ExpectAppError([&] { SaveSettings(path, Defaults, texts); }, "Unable to write to " + path);
     }
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini" }))
@@ -214,14 +246,40 @@ TEST(SettingsSave, AFailedWriteLeavesTheOldFileByteForByte)
     // A folder in the file's place: the rename fails.
     const std::string folderInPlace = temp.MakeFolder("AsFolder.ini");
     temp.WriteFile("AsFolder.ini/inside", "x");
-    ExpectAppError([&] { SaveSettings(folderInPlace, texts); }, "Unable to write to " + folderInPlace);
+    ExpectAppError([&] { SaveSettings(folderInPlace, Defaults, texts); }, "Unable to write to " + folderInPlace);
     EXPECT_EQ(FolderNames(folderInPlace), (std::set<std::string> { "inside" }));
     EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto.ini", "AsFolder.ini" }));
 
     // A path under a regular file.
     const std::string underFile = path + "/TAVOPhoto.ini";
-    ExpectAppError([&] { SaveSettings(underFile, texts); }, "Unable to write to " + underFile);
+    ExpectAppError([&] { SaveSettings(underFile, Defaults, texts); }, "Unable to write to " + underFile);
     EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST(SettingsSave, AReadOnlyFileOrFolderStaysAsItWas)
+{
+    // Root could replace them; their mode bits say they are not to be written.
+    test::TempFolder temp;
+    const std::string before = "; mine\n[SmallIcon]\nPics_In_Row=2\n";
+    temp.MakeFolder("file");
+    temp.MakeFolder("folder");
+    const std::string lockedFile = temp.WriteFile("file/TAVOPhoto.ini", before);
+    ASSERT_EQ(chmod(lockedFile.c_str(), 0444), 0);
+    const std::string inLockedFolder = temp.WriteFile("folder/TAVOPhoto.ini", before);
+    const std::string lockedFolder = temp.Path() + "/folder";
+    ASSERT_EQ(chmod(lockedFolder.c_str(), 0555), 0);
+    const SettingsTexts texts { "/a", "4", "100", "80" };
+    for (const std::string& path : { lockedFile, inLockedFolder, lockedFolder + "/new.ini" }) {
+        ExpectAppError([&] { SaveSettings(path, Defaults, texts); }, "Unable to write to " + path);
+    }
+    EXPECT_EQ(ReadFile(lockedFile), before);
+    EXPECT_EQ(ReadFile(inLockedFolder), before);
+    struct stat info { };
+    ASSERT_EQ(stat(lockedFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_EQ(FolderNames(temp.Path() + "/file"), (std::set<std::string> { "TAVOPhoto.ini" }));
+    EXPECT_EQ(FolderNames(lockedFolder), (std::set<std::string> { "TAVOPhoto.ini" }));
+    chmod(lockedFolder.c_str(), 0755);
 }
 
 } // namespace

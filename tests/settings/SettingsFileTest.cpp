@@ -4,6 +4,7 @@
 #include "platform/WholeNumber.h"
 #include "support/TestFiles.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -118,6 +119,40 @@ TEST(SettingsFile, TakesPositiveWholeNumbersElseTheDefaults)
         EXPECT_EQ(stored.settings.DefaultFolder, c.defaultFolder) << c.text;
         EXPECT_EQ(stored.DefaultPath, c.defaultPath) << c.text;
     }
+}
+
+TEST(SettingsFile, BesideTheProgramWhenThereOrWritableElseInTheUsersConfig)
+{
+    test::TempFolder temp;
+    const std::string config = temp.MakeFolder("config");
+    const std::string writable = temp.MakeFolder("writable");
+    const std::string installed = temp.MakeFolder("installed");
+    const std::string installedWithFile = temp.MakeFolder("installed-with-file");
+    const std::string besideProgram
+        = test::WriteWholeFile(installedWithFile + "/TAVOPhoto.ini", "[SmallIcon]\nPics_In_Row=7\n");
+    // Root could write these folders; their mode bits say they are not to be.
+    ASSERT_EQ(chmod(installed.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(installedWithFile.c_str(), 0555), 0);
+
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::pair<std::string, std::string> cases[] = {
+        { writable, writable + "/TAVOPhoto.ini" },
+        { installed, config + "/TAVOPhoto.ini" },
+        // The settings an installer put beside the program are the ones read.
+        { installedWithFile, besideProgram },
+    };
+    for (const auto& [folder, expected] : cases)
+        EXPECT_EQ(SettingsFileIn(folder), expected) << folder;
+    if (previous)
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(ReadSettings(IniFile::Load(SettingsFileIn(installedWithFile))).settings.ThumbsPerRow, 7);
+    chmod(installed.c_str(), 0755);
+    chmod(installedWithFile.c_str(), 0755);
 }
 
 } // namespace
