@@ -45,22 +45,25 @@ foreach(size IN LISTS icon_sizes)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${TAVO_GENERATED}/TAVOPhoto.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Under the package's name, where Debian looks for them.
 install(FILES ${TAVO_GENERATED}/changelog.gz ${TAVO_DATA}/copyright
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavophoto)
 
 # The Debian package: its dependencies come from dpkg-shlibdeps on the
 # installed executable, its version from the project.
+# scripts/package builds what is installed; packaging must not build the
+# tests and benchmarks too.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavophoto)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "TAVO Photo Viewer")
 set(CPACK_PACKAGE_CONTACT "TAVO Photo maintainers <maintainers@users.noreply.c-seed-56710545.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo browser with a Traditional Chinese interface")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "photo browser with a Traditional Chinese interface
- TAVO Photo Viewer shows the JPEG and BMP pictures of a folder as a page of
- thumbnails, views one picture fitted or at actual size, turns it a quarter
- turn without changing the file, and gathers a selection from many folders to
- copy into one folder under numbered names.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "TAVO Photo Viewer shows the JPEG and BMP pictures of a folder as a page of
+thumbnails, views one picture fitted or at actual size, turns it a quarter
+turn without changing the file, and gathers a selection from many folders to
+copy into one folder under numbered names.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -72,3 +75,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
+
+# The installed files validate and the installed program runs (scripts/test).
+if(TAVO_BUILD_TESTS)
+  enable_testing()
+  add_test(NAME install_checks
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-install ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+endif()
