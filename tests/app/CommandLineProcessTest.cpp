@@ -1,6 +1,7 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -24,14 +25,13 @@ public:
         const std::string executable = folder + "/TAVOPhoto";
         if (!QFile::exists(QString::fromStdString(executable)))
             QFile::copy(TAVO_EXECUTABLE, QString::fromStdString(executable));
+        // Without the display variables; with the headless platform when one is wanted.
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
-            for (const char* name : { "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=" })
-                if (text.rfind(name, 0) == 0)
-                    goto skip;
-            environment.push_back(text);
-        skip:;
+            const auto names = { "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=" };
+            if (std::none_of(names.begin(), names.end(), [&](const char* name) { return text.rfind(name, 0) == 0; }))
+                environment.push_back(text);
         }
         if (withDisplay)
             environment.push_back("QT_QPA_PLATFORM=offscreen");
