@@ -1,12 +1,15 @@
 #include "app/Application.h"
 
 #include "app/MainFormUnit.h"
+#include "app/StartPlace.h"
 #include "browser/WebView.h"
+#include "platform/AppError.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Glyphs.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <unistd.h>
 
 namespace tavo {
@@ -19,18 +22,41 @@ void PrepareProcess()
     WebView::PrepareEngine();
 }
 
-int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& onShown)
+std::unique_ptr<TMainForm> OpenMainWindow(const std::string& path)
+{
+    StartPlace place;
+    std::string problem;
+    if (!path.empty()) {
+        try {
+            place = ResolveStartPath(path);
+        } catch (const AppError& error) {
+            problem = error.what();
+            std::fprintf(stderr, "TAVOPhoto: %s\n", problem.c_str());
+        }
+    }
+    std::unique_ptr<TMainForm> form = TMainForm::Create(place.folder);
+    form->show();
+    if (!problem.empty())
+        Guarded([&] { throw AppError(problem); });
+    // Once the window has its shown size, so the picture is fitted to it.
+    if (!place.picture.empty())
+        QTimer::singleShot(0, form.get(),
+            [window = form.get(), name = place.picture] { Guarded([&] { window->ViewFolderPicture(name); }); });
+    return form;
+}
+
+int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& onShown, const std::string& path)
 {
     QApplication app(argc, argv);
     app.setWindowIcon(ApplicationIcon());
+    QGuiApplication::setDesktopFileName(DesktopFileName);
     std::unique_ptr<TMainForm> form;
     try {
-        form = TMainForm::Create();
+        form = OpenMainWindow(path);
     } catch (...) {
         ReportCurrentException();
         return 0;
     }
-    form->show();
     if (onShown)
         QTimer::singleShot(0, form.get(), [&form, onShown] { onShown(*form); });
     app.exec();

@@ -54,6 +54,13 @@ void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
     }
 }
 
+void TMainForm::ViewFolderPicture(const std::string& name)
+{
+    const std::string path = JoinPath(DirectoryListBox1->Directory(), name);
+    bool cancel = false;
+    IconView->OnBeforeNavigate2(ViewCommandAddress(ThumbnailLabel(name, FileSizeOf(path))), cancel);
+}
+
 void TMainForm::InitSelectionGrid()
 {
     BlankSelectionCells(*SelectedGrid);

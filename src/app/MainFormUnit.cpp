@@ -15,14 +15,14 @@
 
 namespace tavo {
 
-std::unique_ptr<TMainForm> TMainForm::Create()
+std::unique_ptr<TMainForm> TMainForm::Create(const std::string& startFolder)
 {
-    std::unique_ptr<TMainForm> form(new TMainForm);
+    std::unique_ptr<TMainForm> form(new TMainForm(nullptr, startFolder));
     Guarded([&] { form->FormCreate(); });
     return form;
 }
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     : QWidget(parent)
 {
     setupUi(this);
@@ -40,7 +40,7 @@ TMainForm::TMainForm(QWidget* parent)
     PageLines = std::make_unique<tavo::PageLines>();
     WriteEmptyPage(*PageLines);
     HandOverPage(*PageLines, *IconView);
-    LoadSettings();
+    LoadSettings(startFolder);
 }
 
 TMainForm::~TMainForm() = default;
@@ -149,12 +149,12 @@ void TMainForm::BuildFolderPage()
     HandOverPage(*PageLines, *IconView);
 }
 
-void TMainForm::LoadSettings()
+void TMainForm::LoadSettings(const std::string& startFolder)
 {
     const StoredSettings stored = ReadSettings(IniFile::Load(SettingsFilePath()));
     Viewer = stored.settings;
     try {
-        DirectoryListBox1->SetDirectory(stored.DefaultPath);
+        DirectoryListBox1->SetDirectory(startFolder.empty() ? stored.DefaultPath : startFolder);
     } catch (const AppError&) {
         // A start folder that cannot be entered: start where the program was
         // started, as without one.

@@ -17,8 +17,9 @@ class TMainForm : public QWidget, public Ui::TMainForm {
 
 public:
     // Builds the window (the constructor) and then runs its created event,
-    // whose errors are reported like any handler's.
-    static std::unique_ptr<TMainForm> Create();
+    // whose errors are reported like any handler's. A start folder (from the
+    // command line) stands in for the settings' one for this run.
+    static std::unique_ptr<TMainForm> Create(const std::string& startFolder = {});
     ~TMainForm() override;
 
     void FormCreate();
@@ -29,8 +30,11 @@ public:
 
     // The thumbnail page of the folder list's folder, in the web view.
     void BuildFolderPage();
-    // Reads the settings file and puts the window on the start folder.
-    void LoadSettings();
+    // Reads the settings file and puts the window on the start folder, or on
+    // startFolder when one is given.
+    void LoadSettings(const std::string& startFolder = {});
+    // Views a picture of the folder list's folder as a click on its label does.
+    void ViewFolderPicture(const std::string& name);
 
     const ViewerSettings& Settings() const { return Viewer; }
     // The settings dialog's save; a per-row value below 1 is taken as 3.
@@ -65,7 +69,7 @@ public:
     void SVN90BtnClick();
 
 protected:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});
     void closeEvent(QCloseEvent* event) override;
 
 private:

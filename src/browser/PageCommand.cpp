@@ -21,6 +21,21 @@ std::string DecodeAddressText(const std::string& text)
     return out;
 }
 
+std::string EncodeAddressText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == ' ')
+            out += "%20";
+        else if (c == '%')
+            out += "%25";
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 PageCommand ParsePageCommand(const std::string& address)
@@ -47,6 +62,11 @@ PageCommand ParsePageCommand(const std::string& address)
     else
         command.action = PageAction::Nothing;
     return command;
+}
+
+std::string ViewCommandAddress(const std::string& label)
+{
+    return "http://('" + EncodeAddressText(label) + "','view');";
 }
 
 } // namespace tavo

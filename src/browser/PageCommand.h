@@ -27,4 +27,8 @@ struct PageCommand {
 // action is read from the text after the label, so no name can change it.
 PageCommand ParsePageCommand(const std::string& address);
 
+// The address a click on this label's link asks for: what the page would send
+// to view its picture.
+std::string ViewCommandAddress(const std::string& label);
+
 } // namespace tavo

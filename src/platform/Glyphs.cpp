@@ -430,13 +430,18 @@ QImage ApplicationEmblem()
     return To16Colours(EmblemPicture(32, false));
 }
 
+QImage ApplicationIconPicture(int size)
+{
+    return TrueColour(EmblemPicture(size));
+}
+
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(TrueColour(EmblemPicture(16))));
+    icon.addPixmap(QPixmap::fromImage(ApplicationIconPicture(16)));
     icon.addPixmap(QPixmap::fromImage(ApplicationEmblem()));
     for (int size : { 48, 64, 128 })
-        icon.addPixmap(QPixmap::fromImage(TrueColour(EmblemPicture(size))));
+        icon.addPixmap(QPixmap::fromImage(ApplicationIconPicture(size)));
     return icon;
 }
 

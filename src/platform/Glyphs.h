@@ -16,6 +16,7 @@ QImage BlankPageGlyph(); // 16 x 15, 256 colours: an empty white page with a fol
 QImage GearGlyph(); // 16 x 16, true colour: a light blue gear wheel
 QImage BannerPicture(); // 170 x 65, true colour: two lines of text on white, an emblem top right
 QImage ApplicationEmblem(); // 32 x 32, 16 colours: the application icon
+QImage ApplicationIconPicture(int size); // size x size, true colour: the emblem drawn at that size
 QIcon ApplicationIcon();
 
 } // namespace tavo

@@ -48,5 +48,16 @@ TEST(PageCommand, ReadsTheNameAndTheAction)
     }
 }
 
+TEST(PageCommand, TheViewAddressOfALabelReadsBackAsItsName)
+{
+    const std::string names[] = { "IMG_0001.JPG", "my photo.jpg", "Family  (2019).jpg", "100%.jpg", "a%20b.jpg",
+        "it's.jpg", "\xB7\xD3\xA4\xF9 \xff.jpg" };
+    for (const std::string& name : names) {
+        const PageCommand command = ParsePageCommand(ViewCommandAddress(name + "  (    2.0kb)"));
+        EXPECT_EQ(command.action, PageAction::View) << name;
+        EXPECT_EQ(command.name, name);
+    }
+}
+
 } // namespace
 } // namespace tavo

@@ -1,0 +1,203 @@
+#include "support/TestFiles.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tavo {
+namespace {
+
+// The program itself, run as a process from a copy in a folder of the test's
+// own (its settings file is looked for beside it), its arguments passed as
+// bytes. Runs in its own process group, which is ended with it.
+class Program {
+public:
+    Program(const std::string& folder, const std::vector<std::string>& arguments, bool withDisplay)
+    {
+        const std::string executable = folder + "/TAVOPhoto";
+        if (!QFile::exists(QString::fromStdString(executable)))
+            QFile::copy(TAVO_EXECUTABLE, QString::fromStdString(executable));
+        // Without the display variables; with the headless platform when one is wanted.
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const auto names = { "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=" };
+            if (std::none_of(names.begin(), names.end(), [&](const char* name) { return text.rfind(name, 0) == 0; }))
+                environment.push_back(text);
+        }
+        if (withDisplay)
+            environment.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<std::string> argv { executable };
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+        int out[2], err[2];
+        if (pipe(out) != 0 || pipe(err) != 0)
+            throw std::runtime_error("no pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            dup2(out[1], STDOUT_FILENO);
+            dup2(err[1], STDERR_FILENO);
+            for (int fd : { out[0], out[1], err[0], err[1] })
+                close(fd);
+            if (chdir(folder.c_str()) != 0)
+                _exit(127);
+            std::vector<char*> args, env;
+            for (std::string& a : argv)
+                args.push_back(a.data());
+            args.push_back(nullptr);
+            for (std::string& e : environment)
+                env.push_back(e.data());
+            env.push_back(nullptr);
+            execve(executable.c_str(), args.data(), env.data());
+            _exit(127);
+        }
+        setpgid(pid_, pid_);
+        close(out[1]);
+        close(err[1]);
+        fds_ = { out[0], err[0] };
+    }
+
+    ~Program()
+    {
+        if (pid_ > 0) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : fds_)
+            if (fd >= 0)
+                close(fd);
+    }
+
+    // Reads its output until the standard error holds text, or until both
+    // streams end or timeoutMs passes. True when the text came.
+    bool ReadUntil(const std::string& text, int timeoutMs = 120000)
+    {
+        while (text.empty() || err.find(text) == std::string::npos) {
+            std::array<pollfd, 2> polled {};
+            int open = 0;
+            for (int i = 0; i < 2; ++i) {
+                polled[i] = { fds_[i], POLLIN, 0 };
+                open += fds_[i] >= 0;
+            }
+            if (open == 0 || poll(polled.data(), polled.size(), timeoutMs) <= 0)
+                return !text.empty() && err.find(text) != std::string::npos;
+            for (int i = 0; i < 2; ++i) {
+                if (fds_[i] < 0 || polled[i].revents == 0)
+                    continue;
+                char buffer[4096];
+                const ssize_t size = read(fds_[i], buffer, sizeof buffer);
+                if (size <= 0) {
+                    close(fds_[i]);
+                    fds_[i] = -1;
+                } else {
+                    (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(size));
+                }
+            }
+        }
+        return true;
+    }
+
+    // Reads everything and returns the exit status (-1 when it did not exit
+    // by itself).
+    int Finish()
+    {
+        ReadUntil("");
+        int status = 0;
+        if (waitpid(pid_, &status, 0) != pid_)
+            return -1;
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string out;
+    std::string err;
+
+private:
+    pid_t pid_ = 0;
+    std::array<int, 2> fds_ { -1, -1 };
+};
+
+class CommandLineProcessTest : public ::testing::Test {
+protected:
+    test::TempFolder temp;
+};
+
+TEST_F(CommandLineProcessTest, AnswersWithoutStartingTheWindow)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out; // the start of the standard output
+        std::string err; // text the standard error holds
+    };
+    const std::string usage = "Usage: TAVOPhoto [options] [PATH]";
+    const std::string version = "TAVOPhoto " TAVO_TEST_VERSION "\n";
+    const std::string noDisplay = "TAVOPhoto: no display";
+    const Case cases[] = {
+        { { "--help" }, 0, usage, "" },
+        { { "-h" }, 0, usage, "" },
+        { { "--version" }, 0, version, "" },
+        { { "-v", "/some/folder" }, 0, version, "" },
+        { { "--no-such-option" }, 2, "", "no-such-option" },
+        { { "-q", "/tmp" }, 2, "", usage },
+        { {}, 1, "", noDisplay },
+        { { temp.Path() }, 1, "", noDisplay },
+        { { "/nowhere", "/else" }, 1, "", noDisplay },
+    };
+    for (const Case& c : cases) {
+        // No display: these answers must not need one.
+        Program program(temp.Path(), c.arguments, false);
+        const std::string label = c.arguments.empty() ? "(none)" : c.arguments.front();
+        EXPECT_EQ(program.Finish(), c.status) << label << "\n" << program.err;
+        EXPECT_EQ(program.out.substr(0, c.out.size()), c.out) << label;
+        if (c.out.empty()) {
+            EXPECT_EQ(program.out, "") << label;
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ(program.err, "") << label;
+        } else {
+            EXPECT_NE(program.err.find(c.err), std::string::npos) << label << "\n" << program.err;
+        }
+        if (c.status == 1) {
+            // One line, saying how to start it anyway.
+            EXPECT_EQ(std::count(program.err.begin(), program.err.end(), '\n'), 1) << program.err;
+            EXPECT_NE(program.err.find("xvfb-run"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(test::FolderNames(temp.Path()), std::set<std::string> { "TAVOPhoto" });
+}
+
+TEST_F(CommandLineProcessTest, APathThatCannotBeOpenedIsNamedOnStandardError)
+{
+    const std::string missing = temp.Path() + "/no such 'folder' \xB7\xD3\xff";
+    const std::string notes = temp.WriteFile("notes.txt", "text");
+    const std::vector<std::string> cases[] = {
+        { missing },
+        { "--", "-" + missing.substr(1) },
+        { "file:///no/such%20place%FF", "/ignored" },
+        { notes },
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        Program program(temp.Path(), arguments, true);
+        const std::string& path = arguments.back() == "/ignored" ? arguments.front() : arguments.back();
+        const std::string line = "TAVOPhoto: 無法開啟「" + path + "」：";
+        EXPECT_TRUE(program.ReadUntil(line)) << path << "\n" << program.err;
+    }
+    // Only the first path is opened; the warning names the rest.
+    Program two(temp.Path(), { missing, notes }, true);
+    EXPECT_TRUE(two.ReadUntil("ignored: '" + notes + "'")) << two.err;
+    // Nothing is written beside the program: the settings file is only read.
+    EXPECT_EQ(test::FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto", "notes.txt" }));
+}
+
+} // namespace
+} // namespace tavo

@@ -1,0 +1,140 @@
+#include "app/Application.h"
+#include "app/MainFormUnit.h"
+
+#include "platform/FileText.h"
+#include "platform/ReportText.h"
+#include "support/MessageRecorder.h"
+#include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+#include "support/Wait.h"
+#include "viewer/PictureLoading.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace {
+
+using test::RunJs;
+using test::WaitFor;
+
+// The window as the command line opens it, with a settings file whose start
+// folder is "home": the path given must win for this run only.
+class OpenMainWindowTest : public ::testing::Test {
+protected:
+    OpenMainWindowTest()
+        : home(temp.MakeFolder("home"))
+        , settingsText("[SmallIcon]\nPics_In_Row=2\n[General]\nDefault_Path=" + home + "\n")
+        , settingsPath(temp.WriteFile("TAVOPhoto.ini", settingsText))
+    {
+        test::WriteJpeg(home + "/home.jpg", 4, 4);
+    }
+
+    std::unique_ptr<TMainForm> Open(const std::string& path)
+    {
+        ScopedSettingsFile settings(settingsPath);
+        return OpenMainWindow(path);
+    }
+
+    static QString ShownFolder(TMainForm& form)
+    {
+        QString head;
+        WaitFor([&] {
+            if (form.IconView->Loading())
+                return false;
+            head = RunJs(form.IconView->Page(), "document.getElementById('HeadLine').textContent").toString();
+            return true;
+        });
+        return head.mid(QString::fromUtf8("現在瀏覽目錄：").size());
+    }
+
+    test::MessageRecorder messages;
+    test::TempFolder temp;
+    const std::string home;
+    const std::string settingsText;
+    const std::string settingsPath;
+};
+
+TEST_F(OpenMainWindowTest, AFolderReplacesTheStartFolderForThisRunOnly)
+{
+    const std::string folder = temp.MakeFolder("given 'one' \xB7\xD3\xff");
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
+        test::WriteJpeg(folder + "/" + name, 4, 4);
+    for (const std::string& path : { folder, "file://" + temp.Path() + "/given%20'one'%20%B7%D3%FF/" }) {
+        auto form = Open(path);
+        EXPECT_EQ(form->DirectoryListBox1->Directory(), folder) << path;
+        EXPECT_EQ(form->DriveComboBox1->Drive(), form->DirectoryListBox1->Drive());
+        EXPECT_EQ(form->Notebook1->currentIndex(), 0);
+        // The page writes the name in its own code page: its readable start is compared.
+        EXPECT_TRUE(ShownFolder(*form).startsWith(QString::fromStdString(temp.Path() + "/given 'one' ")));
+        EXPECT_EQ(RunJs(form->IconView->Page(), "document.images.length").toInt(), 3);
+        // The file's other settings still hold, and the file is not changed.
+        EXPECT_EQ(form->Settings().ThumbsPerRow, 2);
+        EXPECT_EQ(form->Settings().DefaultFolder, home);
+        form->close();
+        EXPECT_EQ(test::ReadFile(settingsPath), settingsText);
+        EXPECT_TRUE(messages.messages.empty());
+    }
+}
+
+TEST_F(OpenMainWindowTest, APictureIsViewedInItsFolderAsAClickOnItsLabelWould)
+{
+    const std::string folder = temp.MakeFolder("trip");
+    test::WriteJpeg(folder + "/a.jpg", 4, 4);
+    const std::string picture = test::WriteJpeg(folder + "/my photo 100%.jpg", 40, 30);
+    auto form = Open(picture);
+    EXPECT_EQ(form->DirectoryListBox1->Directory(), folder);
+    ASSERT_TRUE(WaitFor([&] { return form->TabSet1->TabIndex() == 1; }));
+    EXPECT_EQ(form->Notebook1->currentIndex(), 1);
+    EXPECT_EQ(form->FileDescript->text(), DecodeFileBytes(picture));
+    EXPECT_EQ(form->PicView->Picture().size(), QSize(40, 30));
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(folder));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(OpenMainWindowTest, ADamagedPictureOpensItsFolderAndReportsThePicturesError)
+{
+    const std::string folder = temp.MakeFolder("damaged");
+    const std::string picture = temp.WriteFile("damaged/broken.jpg", "not a picture at all");
+    QString expected;
+    try {
+        LoadPicture(picture);
+    } catch (const std::exception& error) {
+        expected = ReportText(QString::fromUtf8(error.what()));
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    auto form = Open(picture);
+    EXPECT_EQ(form->DirectoryListBox1->Directory(), folder);
+    ASSERT_TRUE(WaitFor([&] { return !messages.messages.empty(); }));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, expected);
+    EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(folder));
+}
+
+TEST_F(OpenMainWindowTest, WhatCannotBeOpenedIsReportedAndTheUsualStartFollows)
+{
+    const std::string cases[] = { temp.Path() + "/gone \xff", temp.WriteFile("notes.txt", "text") };
+    for (const std::string& path : cases) {
+        messages.messages.clear();
+        auto form = Open(path);
+        ASSERT_EQ(messages.messages.size(), 1u) << path;
+        EXPECT_TRUE(messages.messages[0].text.contains(DisplayText(path))) << messages.messages[0].text.toStdString();
+        EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(form->DirectoryListBox1->Directory(), home);
+        EXPECT_EQ(ShownFolder(*form), QString::fromStdString(home));
+    }
+}
+
+TEST_F(OpenMainWindowTest, WithoutAPathTheStartIsTheSettingsOne)
+{
+    auto form = Open("");
+    EXPECT_EQ(form->DirectoryListBox1->Directory(), home);
+    EXPECT_EQ(form->Notebook1->currentIndex(), 0);
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(home));
+    EXPECT_EQ(RunJs(form->IconView->Page(), "document.images.length").toInt(), 1);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+} // namespace
+} // namespace tavo
