@@ -2,9 +2,11 @@
 // run: the service alone beside vipsthumbnail (photos per CPU-second); the
 // page in the real engine, headless, with thumbnails beside the raw files
 // (every <img> complete, and the first screenful of 12); a second visit
-// beside the first; and the peak memory of a page of 2,000 photos, engine
-// processes included, with and without thumbnails.
+// beside the first; leaving a page of 20,000 photos while it loads; and the
+// peak memory of a page of 2,000 photos, engine processes included, with and
+// without thumbnails.
 //   build/bench/thumbnail_bench
+//   build/bench/thumbnail_bench --benchmark_filter=LeaveALoadingPage
 // The photos are made here from a generated picture with real detail
 // (baseline JPEG, quality 90), once per run, in /tmp, removed at exit.
 #include "app/Application.h"
@@ -52,6 +54,7 @@ namespace {
 constexpr int kPhotos = 200;
 constexpr int kPhotosForMemory = 2000;
 constexpr int kFirstScreenful = 12;
+constexpr int kPhotosOfALoadingPage = 20000;
 
 // A 4000 x 3000 picture: large smooth shapes, edges, fine texture and grain.
 std::string MakePhotoBytes()
@@ -351,6 +354,60 @@ void BM_PageWithRawFiles(benchmark::State& state)
     }
 }
 
+// Leaving a page of 20,000 photos while its thumbnails are still being made:
+// from the folder change (the new page written and handed over) until every
+// picture of the new page, a screenful of small ones, is complete; beside the
+// same page shown from an idle view.
+void BM_LeaveALoadingPage(benchmark::State& state)
+{
+    const PhotoFolder& big = Photos(kPhotosOfALoadingPage);
+    const QByteArray bigPage = FolderPageBytes(big.path);
+    // A folder of 12 small pictures, quick to make: what remains is the cost
+    // of leaving the other page.
+    const std::string small = BenchFolder(kFirstScreenful * 10);
+    for (auto _ : state) {
+        double idle = 0;
+        {
+            tavo::WebView view;
+            view.resize(1280, 800);
+            view.show();
+            WatchPictures(view.Page(), kFirstScreenful);
+            tavo::LoadPageIntoView(view, kEmptyPage);
+            while (view.Loading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const auto start = std::chrono::steady_clock::now();
+            tavo::LoadPageIntoView(view, FolderPageBytes(small));
+            idle = WaitForPictures(view.Page(), start).all;
+        }
+        tavo::WebView view;
+        view.resize(1280, 800);
+        view.show();
+        WatchPictures(view.Page(), kPhotosOfALoadingPage);
+        WatchPictures(view.Page(), kFirstScreenful);
+        tavo::LoadPageIntoView(view, kEmptyPage);
+        while (view.Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The big page's first screenful shown, and a second of loading more.
+        bool shown = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            view.Page(), &QWebEnginePage::titleChanged, [&](const QString& title) { shown = title == "first"; });
+        tavo::LoadPageIntoView(view, bigPage);
+        while (!shown)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(connection);
+        const auto loading = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - loading < std::chrono::seconds(1))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+        const auto start = std::chrono::steady_clock::now();
+        tavo::LoadPageIntoView(view, FolderPageBytes(small));
+        const double leave = WaitForPictures(view.Page(), start).all;
+        state.SetIterationTime(leave);
+        state.counters["leave_ms"] = leave * 1e3;
+        state.counters["idle_ms"] = idle * 1e3;
+    }
+}
+
 // The peak resident memory of this process and of every process it started
 // (the engine's), summed, in kilobytes.
 long PeakMemoryKb()
@@ -437,6 +494,7 @@ BENCHMARK(BM_ServiceAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_Vipsthumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_LeaveALoadingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PeakMemoryOf2000Photos)
     ->ArgName("thumbnails")
     ->Arg(1)

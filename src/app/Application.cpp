@@ -6,9 +6,13 @@
 #include "platform/AppError.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Glyphs.h"
+#include "viewer/BitmapMemory.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,6 +24,10 @@ void PrepareProcess()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     WebView::PrepareEngine();
+    // Qt's image reader has one allocation limit for the whole process, so it
+    // is set here, before any thread reads a bitmap: a picture may take what
+    // the machine allows, not Qt's default.
+    QImageReader::setAllocationLimit(int(std::min<std::uint64_t>(PictureMemoryLimit() >> 20, INT_MAX)));
 }
 
 std::unique_ptr<TMainForm> OpenMainWindow(const std::string& path)

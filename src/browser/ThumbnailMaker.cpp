@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
-#include <cstdlib>
+#include <new>
 #include <optional>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+// After jpeglib.h: the message codes.
+#include <jerror.h>
 
 namespace tavo {
 namespace {
@@ -36,17 +38,22 @@ bool Covers(QSize size, QSize target)
 }
 
 // Reads the JPEG's rows at 1/denominator into a thumbnail of target size
-// (stored orientation) and turns it upright.
-QImage ReduceJpeg(ScaledJpegReader& reader, int denominator, QSize targetUpright)
+// (stored orientation) and turns it upright; a null picture when stopped.
+QImage ReduceJpeg(ScaledJpegReader& reader, int denominator, QSize targetUpright, const StopAsked& stop)
 {
     const JpegFacts& facts = reader.Facts();
     const QSize scaled = ScaledJpegReader::ScaledSize(QSize(facts.width, facts.height), denominator);
     const QSize target = SwapsSides(facts.orientation) ? targetUpright.transposed() : targetUpright;
     BoxReducer reducer(scaled, target);
-    const QSize decoded = reader.Decode(denominator, [&reducer](const unsigned char* rgb, int y) {
-        reducer.AddRow(rgb, y);
-        return true;
+    bool stopped = false;
+    const QSize decoded = reader.Decode(denominator, [&](const unsigned char* rgb, int y) {
+        stopped = Asked(stop);
+        if (!stopped)
+            reducer.AddRow(rgb, y);
+        return !stopped;
     });
+    if (stopped)
+        return QImage();
     if (decoded != scaled)
         throw AppError("JPEG scaled to an unexpected size");
     QImage picture = reducer.Result();
@@ -91,24 +98,67 @@ struct JpegErrorJump {
     std::jmp_buf jump;
 };
 
+// libjpeg writes into bytes we own, grown as they fill: nothing of libjpeg's
+// to free, whichever way the encoder ends.
+struct ByteDestination : jpeg_destination_mgr {
+    QByteArray bytes;
+};
+
+constexpr qsizetype kFirstOutputBytes = qsizetype(16) << 10;
+
 extern "C" {
 static void LeaveEncoding(j_common_ptr info)
 {
     std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
 }
 static void IgnoreEncoderOutput(j_common_ptr) { }
+
+static void StartOutput(j_compress_ptr info)
+{
+    auto* out = static_cast<ByteDestination*>(info->dest);
+    out->bytes.resize(kFirstOutputBytes);
+    out->next_output_byte = reinterpret_cast<JOCTET*>(out->bytes.data());
+    out->free_in_buffer = std::size_t(out->bytes.size());
 }
+
+// Called when the bytes are full: doubles them.
+static boolean GrowOutput(j_compress_ptr info)
+{
+    auto* out = static_cast<ByteDestination*>(info->dest);
+    const qsizetype full = out->bytes.size();
+    bool grown = true;
+    try {
+        out->bytes.resize(full * 2);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    // Outside the handler: the error leaves through longjmp.
+    if (!grown)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    out->next_output_byte = reinterpret_cast<JOCTET*>(out->bytes.data()) + full;
+    out->free_in_buffer = std::size_t(full);
+    return TRUE;
+}
+
+static void EndOutput(j_compress_ptr info)
+{
+    auto* out = static_cast<ByteDestination*>(info->dest);
+    out->bytes.resize(out->bytes.size() - qsizetype(out->free_in_buffer));
+}
+}
+
+enum class Encoding { Done, Stopped, Failed };
 
 // The encoder's steps, in a frame that holds no object with a destructor,
 // since a libjpeg error leaves it through longjmp.
-bool Compress(
-    jpeg_compress_struct& info, const QImage& rgb, const QByteArray& profile, unsigned char** out, unsigned long* size)
+Encoding Compress(jpeg_compress_struct& info, const QImage& rgb, const QByteArray& profile, const StopAsked& stop,
+    ByteDestination& out)
 {
     auto* errors = reinterpret_cast<JpegErrorJump*>(info.err);
     if (setjmp(errors->jump))
-        return false;
+        return Encoding::Failed;
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, size);
+    info.dest = &out;
     info.image_width = JDIMENSION(rgb.width());
     info.image_height = JDIMENSION(rgb.height());
     info.input_components = 3;
@@ -119,11 +169,13 @@ bool Compress(
     if (!profile.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(profile.constData()), unsigned(profile.size()));
     while (info.next_scanline < info.image_height) {
+        if (Asked(stop))
+            return Encoding::Stopped;
         JSAMPROW row[] = { const_cast<JSAMPLE*>(rgb.constScanLine(int(info.next_scanline))) };
         jpeg_write_scanlines(&info, row, 1);
     }
     jpeg_finish_compress(&info);
-    return true;
+    return Encoding::Done;
 }
 
 } // namespace
@@ -155,10 +207,10 @@ int ThumbnailScaleDenominator(QSize stored, int orientation, QSize cell, qreal d
     return 1;
 }
 
-Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio)
+Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio, const StopAsked& stop)
 {
     if (bitmap)
-        return MakeThumbnailOf(DecodeBitmap(file, kThumbnailDecodeMemory), cell, devicePixelRatio);
+        return MakeThumbnailOf(DecodeBitmap(file, kThumbnailDecodeMemory), cell, devicePixelRatio, stop);
 
     ScaledJpegReader reader(file, kThumbnailDecodeMemory);
     const JpegFacts& facts = reader.Facts();
@@ -171,21 +223,26 @@ Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePi
     if (picture.isNull()) {
         const int denominator = ThumbnailScaleDenominator(stored, facts.orientation, cell, devicePixelRatio);
         const QSize target = ThumbnailSize(Upright(stored, facts.orientation), cell, devicePixelRatio);
-        picture = ReduceJpeg(reader, denominator, target);
+        picture = ReduceJpeg(reader, denominator, target, stop);
+        if (picture.isNull())
+            return {};
     }
-    return { EncodeThumbnail(picture, facts.colourProfile), picture.size() };
+    return { EncodeThumbnail(picture, facts.colourProfile, stop), picture.size() };
 }
 
-Thumbnail MakeThumbnailOf(const QImage& upright, QSize cell, qreal devicePixelRatio)
+Thumbnail MakeThumbnailOf(const QImage& upright, QSize cell, qreal devicePixelRatio, const StopAsked& stop)
 {
     if (upright.isNull())
         throw AppError("No picture");
-    const QImage small = BoxReducer::Reduce(upright, ThumbnailSize(upright.size(), cell, devicePixelRatio));
-    return { EncodeThumbnail(small, upright.colorSpace().isValid() ? upright.colorSpace().iccProfile() : QByteArray()),
+    const QImage small = BoxReducer::Reduce(upright, ThumbnailSize(upright.size(), cell, devicePixelRatio), stop);
+    if (small.isNull())
+        return {};
+    return { EncodeThumbnail(
+                 small, upright.colorSpace().isValid() ? upright.colorSpace().iccProfile() : QByteArray(), stop),
         small.size() };
 }
 
-QByteArray EncodeThumbnail(const QImage& rgb, const QByteArray& colourProfile)
+QByteArray EncodeThumbnail(const QImage& rgb, const QByteArray& colourProfile, const StopAsked& stop)
 {
     const QImage pixels = rgb.format() == QImage::Format_RGB888 ? rgb : rgb.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct info {};
@@ -193,15 +250,15 @@ QByteArray EncodeThumbnail(const QImage& rgb, const QByteArray& colourProfile)
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = &LeaveEncoding;
     errors.manager.output_message = &IgnoreEncoderOutput;
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    const bool ok = Compress(info, pixels, colourProfile, &out, &size);
+    ByteDestination out {};
+    out.init_destination = &StartOutput;
+    out.empty_output_buffer = &GrowOutput;
+    out.term_destination = &EndOutput;
+    const Encoding result = Compress(info, pixels, colourProfile, stop, out);
     jpeg_destroy_compress(&info);
-    QByteArray bytes = ok ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
-    std::free(out);
-    if (!ok)
+    if (result == Encoding::Failed)
         throw AppError("The thumbnail could not be encoded");
-    return bytes;
+    return result == Encoding::Done ? std::move(out.bytes) : QByteArray();
 }
 
 } // namespace tavo

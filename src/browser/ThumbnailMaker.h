@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/ThumbnailReduction.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -32,13 +34,16 @@ struct Thumbnail {
 // scale (or, for a progressive one, from its EXIF thumbnail when that is
 // large enough), a bitmap read whole; then reduced by area, shown upright and
 // encoded with the picture's colour profile. Throws AppError when the file
-// gives no picture.
-Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio);
+// gives no picture. Stops between rows once stop is asked, giving a
+// thumbnail without bytes.
+Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio, const StopAsked& stop = {});
 
-// An upright picture reduced to its thumbnail size and encoded.
-Thumbnail MakeThumbnailOf(const QImage& upright, QSize cell, qreal devicePixelRatio);
+// An upright picture reduced to its thumbnail size and encoded; stopped as
+// MakeThumbnail is.
+Thumbnail MakeThumbnailOf(const QImage& upright, QSize cell, qreal devicePixelRatio, const StopAsked& stop = {});
 
-// Encodes an RGB888 picture as a baseline JPEG carrying colourProfile.
-QByteArray EncodeThumbnail(const QImage& rgb, const QByteArray& colourProfile);
+// Encodes an RGB888 picture as a baseline JPEG carrying colourProfile; no
+// bytes when stop is asked before the last row.
+QByteArray EncodeThumbnail(const QImage& rgb, const QByteArray& colourProfile, const StopAsked& stop = {});
 
 } // namespace tavo

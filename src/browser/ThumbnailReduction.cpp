@@ -91,14 +91,17 @@ void BoxReducer::EmitRow(int row, const std::vector<float>& sums)
         out[i] = uchar(std::clamp(int(sums[i] + 0.5f), 0, 255));
 }
 
-QImage BoxReducer::Reduce(const QImage& picture, QSize target)
+QImage BoxReducer::Reduce(const QImage& picture, QSize target, const StopAsked& stop)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     if (target == rgb.size())
         return rgb;
     BoxReducer reducer(rgb.size(), target);
-    for (int y = 0; y < rgb.height(); ++y)
+    for (int y = 0; y < rgb.height(); ++y) {
+        if (Asked(stop))
+            return QImage();
         reducer.AddRow(rgb.constScanLine(y), y);
+    }
     return reducer.Result();
 }
 

@@ -2,9 +2,19 @@
 
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <vector>
 
 namespace tavo {
+
+// Asked between rows of long work: true once the work is no longer wanted
+// (its page was left). An empty one is never asked.
+using StopAsked = std::function<bool()>;
+
+inline bool Asked(const StopAsked& stop)
+{
+    return stop && stop();
+}
 
 // Reduces a picture handed over row by row to a smaller size with an area
 // (box) filter: each output pixel is the mean of the source area it covers,
@@ -21,8 +31,9 @@ public:
     // The reduced picture (Format_RGB888).
     QImage Result() const { return result_; }
 
-    // The whole of picture (any format) reduced to target.
-    static QImage Reduce(const QImage& picture, QSize target);
+    // The whole of picture (any format) reduced to target; a null picture
+    // when stop is asked first.
+    static QImage Reduce(const QImage& picture, QSize target, const StopAsked& stop = {});
 
 private:
     struct Taps {

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+#include <atomic>
 #include <deque>
 #include <exception>
 #include <fcntl.h>
@@ -36,17 +37,39 @@ struct ThumbnailService::Result {
 
 // Shared with the pool's runnables, which may outlive a page.
 struct ThumbnailService::Queue {
-    QMutex mutex;
-    std::deque<ThumbnailKey> keys;
+    using Flag = std::shared_ptr<std::atomic<bool>>;
+    struct Job {
+        ThumbnailKey key;
+        Flag pageLeft; // set once the job's page is left
+    };
 
-    std::optional<ThumbnailKey> Take()
+    QMutex mutex;
+    std::deque<ThumbnailKey> keys; // all for the current page
+    Flag pageLeft = std::make_shared<std::atomic<bool>>(false);
+
+    void Push(ThumbnailKey key)
+    {
+        QMutexLocker lock(&mutex);
+        keys.push_back(std::move(key));
+    }
+
+    std::optional<Job> Take()
     {
         QMutexLocker lock(&mutex);
         if (keys.empty())
             return std::nullopt;
-        ThumbnailKey key = std::move(keys.front());
+        Job job { std::move(keys.front()), pageLeft };
         keys.pop_front();
-        return key;
+        return job;
+    }
+
+    // Drops the queued work and has the running work stop at its next row.
+    void LeavePage()
+    {
+        QMutexLocker lock(&mutex);
+        keys.clear();
+        pageLeft->store(true);
+        pageLeft = std::make_shared<std::atomic<bool>>(false);
     }
 };
 
@@ -72,17 +95,10 @@ ThumbnailService::~ThumbnailService()
 
 void ThumbnailService::NewPage()
 {
-    std::deque<ThumbnailKey> dropped;
-    {
-        QMutexLocker lock(&queue_->mutex);
-        dropped.swap(queue_->keys);
-    }
-    for (const ThumbnailKey& key : dropped)
-        waiting_.remove(key.Bytes());
-    // What is left is running: its result still goes to the cache, and a
-    // new page's request for the same picture may wait for it.
-    for (std::vector<Reply>& replies : waiting_)
-        replies.clear();
+    queue_->LeavePage();
+    // Neither the dropped work nor the stopped work answers; a new page's
+    // request for the same picture starts again.
+    waiting_.clear();
 }
 
 void ThumbnailService::WaitForIdle()
@@ -125,23 +141,24 @@ void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePi
     std::vector<Reply>& replies = waiting_[keyBytes];
     if (reply)
         replies.push_back(std::move(reply));
-    {
-        QMutexLocker lock(&queue_->mutex);
-        queue_->keys.push_back(std::move(key));
-    }
+    queue_->Push(std::move(key));
     // One runnable per key; each takes whatever is first in the queue when
     // it runs, so the order is the queue's and dropped work costs nothing.
     pool_.start([queue = queue_, root = options_.sharedCacheRoot, service = this] {
-        const std::optional<ThumbnailKey> next = queue->Take();
+        const std::optional<Queue::Job> next = queue->Take();
         if (!next)
             return;
-        const Result result = Work(*next, root);
+        const std::optional<Result> result
+            = Work(next->key, root, [pageLeft = next->pageLeft] { return pageLeft->load(); });
+        if (!result)
+            return;
         QMetaObject::invokeMethod(
-            service, [service, result] { service->Finish(result); }, Qt::QueuedConnection);
+            service, [service, result = *result] { service->Finish(result); }, Qt::QueuedConnection);
     });
 }
 
-ThumbnailService::Result ThumbnailService::Work(const ThumbnailKey& key, const QString& sharedCacheRoot)
+std::optional<ThumbnailService::Result> ThumbnailService::Work(
+    const ThumbnailKey& key, const QString& sharedCacheRoot, const StopAsked& stop)
 {
     Result result { key.Bytes(), key, {} };
     const int fd = open(key.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -166,12 +183,15 @@ ThumbnailService::Result ThumbnailService::Work(const ThumbnailKey& key, const Q
                                   .Find(key.path, std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_size),
                                       key.cell, key.devicePixelRatio);
         result.jpeg = shared.isNull()
-            ? MakeThumbnail(file.get(), !IsJpegName(key.path), key.cell, key.devicePixelRatio).jpeg
-            : MakeThumbnailOf(shared, key.cell, key.devicePixelRatio).jpeg;
+            ? MakeThumbnail(file.get(), !IsJpegName(key.path), key.cell, key.devicePixelRatio, stop).jpeg
+            : MakeThumbnailOf(shared, key.cell, key.devicePixelRatio, stop).jpeg;
     } catch (const std::exception&) {
         // A damaged file, or one too large to hold: its cell shows nothing.
         result.jpeg.clear();
     }
+    // Stopped: its page is gone, and nobody waits for it.
+    if (result.jpeg.isEmpty() && Asked(stop))
+        return std::nullopt;
     return result;
 }
 

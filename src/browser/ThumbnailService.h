@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/ThumbnailCache.h"
+#include "browser/ThumbnailReduction.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,9 @@ namespace tavo {
 // Makes the thumbnails a page shows, off the user-interface thread, on a pool
 // of all cores. Work is done in the order it is asked for (the page's own
 // order, so the first screenful first); a new page drops the work still
-// queued for the previous one. Results are kept in a cache sized in bytes, so
-// a page shown again is served at once.
+// queued for the previous one and stops the running work at its next row, so
+// the new page's work starts at once. Results are kept in a cache sized in
+// bytes, so a page shown again is served at once.
 class ThumbnailService : public QObject {
     Q_OBJECT
 
@@ -39,7 +42,8 @@ public:
     explicit ThumbnailService(QObject* parent = nullptr);
     ~ThumbnailService() override;
 
-    // Drops the work still queued; its replies never come.
+    // Drops the work still queued and stops the running work; their replies
+    // never come.
     void NewPage();
     // Starts on a picture's thumbnail before it is asked for; a Request for
     // it then waits for this work instead of queuing its own.
@@ -50,7 +54,8 @@ public:
     // later otherwise.
     void Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
 
-    // Waits until the pool has nothing running (for tests and shutdown).
+    // Waits until the pool has nothing running (for tests and shutdown); the
+    // destructor stops the running work first.
     void WaitForIdle();
 
 private:
@@ -59,7 +64,8 @@ private:
     // Answers at once (from the cache, or empty for no regular file) or
     // queues the work, joining work already queued or running for the key.
     void Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
-    static Result Work(const ThumbnailKey& key, const QString& sharedCacheRoot);
+    // Nothing when stopped.
+    static std::optional<Result> Work(const ThumbnailKey& key, const QString& sharedCacheRoot, const StopAsked& stop);
     void Finish(const Result& result);
 
     Options options_;

@@ -96,10 +96,8 @@ QImage Decode(std::FILE* file, std::uint64_t memoryLimit)
         ThrowPictureTooLarge(header.width, header.height);
     bytes = ReadAll(file, std::move(bytes), memoryLimit);
 
-    // The size was checked above against the machine, not Qt's default cap.
-    const std::uint64_t limitMb = PictureMemoryLimit() >> 20;
-    if (QImageReader::allocationLimit() < int(std::min<std::uint64_t>(limitMb, INT_MAX)))
-        QImageReader::setAllocationLimit(int(std::min<std::uint64_t>(limitMb, INT_MAX)));
+    // The size was checked above against the machine; Qt's own limit is set
+    // to the same at start-up (PrepareProcess).
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, "bmp");

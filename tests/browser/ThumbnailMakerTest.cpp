@@ -10,7 +10,9 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImage>
+#include <QImageReader>
 #include <QTransform>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,8 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "viewer/BitmapMemory.h"
+
 namespace tavo {
 namespace {
 
@@ -35,14 +39,25 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-Thumbnail ThumbnailOf(const std::string& path, QSize cell = QSize(260, 192), qreal ratio = 1)
+Thumbnail ThumbnailOf(
+    const std::string& path, QSize cell = QSize(260, 192), qreal ratio = 1, const StopAsked& stop = {})
 {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw std::runtime_error("cannot open " + path);
     const std::size_t last = path.size() - 3;
-    return MakeThumbnail(file.get(), path.compare(last, 3, "bmp") == 0, cell, ratio);
+    return MakeThumbnail(file.get(), path.compare(last, 3, "bmp") == 0, cell, ratio, stop);
 }
+
+// Says stop from its stopAt-th question on, and counts the questions.
+struct CountedStop {
+    int stopAt = INT_MAX;
+    int asked = 0;
+    StopAsked Ask()
+    {
+        return [this] { return ++asked >= stopAt; };
+    }
+};
 
 QImage Decoded(const Thumbnail& thumbnail)
 {
@@ -450,6 +465,74 @@ TEST(ThumbnailMaker, ReducesBitmapsTheSameWay)
     const QImage reference = ReferenceReduction(picture, served.size());
     const double encodingAlone = MeanError(Decoded(Thumbnail { EncodeThumbnail(reference, {}), {} }), reference);
     EXPECT_LT(MeanError(served, reference), encodingAlone + 0.5);
+}
+
+// A page left while its thumbnails are made stops them between rows: a
+// JPEG's decode, a bitmap's reduction, the encoder's rows (after its output
+// has outgrown its first buffer).
+TEST(ThumbnailMaker, StopsBetweenRowsWhenAskedAndGivesNoBytes)
+{
+    TempFolder folder;
+    const QImage picture = DetailedPicture(1600, 1200);
+    const std::string jpeg = WriteJpegPicture(folder.Path() + "/detail.jpg", picture);
+    const std::string bitmap = folder.Path() + "/detail.bmp";
+    ASSERT_TRUE(picture.save(QString::fromStdString(bitmap), "BMP"));
+
+    // An empty cell asks for the largest thumbnail: the whole picture,
+    // decoded and encoded row by row (1,200 rows each).
+    const QSize whole;
+    // A cell: a bitmap's 1,200 rows are reduced to 192, then encoded.
+    const QSize cell(260, 192);
+    struct Case {
+        const char* name;
+        std::string path;
+        QSize cell;
+        int stopAt;
+    };
+    const std::vector<Case> cases = {
+        { "jpeg, at once", jpeg, whole, 1 },
+        { "jpeg, halfway through the decode", jpeg, whole, 600 },
+        { "jpeg, late in the encoding", jpeg, whole, 1200 + 1100 },
+        { "bitmap, halfway through the reduction", bitmap, cell, 600 },
+        { "bitmap, late in the encoding", bitmap, cell, 1200 + 180 },
+    };
+    for (const Case& c : cases) {
+        CountedStop stop { c.stopAt };
+        Thumbnail thumbnail;
+        ASSERT_NO_THROW(thumbnail = ThumbnailOf(c.path, c.cell, 1, stop.Ask())) << c.name;
+        EXPECT_TRUE(thumbnail.jpeg.isEmpty()) << c.name;
+        EXPECT_EQ(stop.asked, c.stopAt) << c.name << ": no row after the stop";
+
+        // Not stopped, the same work asks once a row and gives the picture.
+        CountedStop never;
+        const Thumbnail made = ThumbnailOf(c.path, c.cell, 1, never.Ask());
+        EXPECT_EQ(Decoded(made).size(), made.size) << c.name;
+        EXPECT_GT(never.asked, c.stopAt) << c.name;
+    }
+
+    // The encoder alone, stopped on its last row.
+    CountedStop last { picture.height() };
+    EXPECT_TRUE(EncodeThumbnail(picture, {}, last.Ask()).isEmpty());
+}
+
+// Qt's image reader has one allocation limit for the whole process: set at
+// start-up (this program starts as the application does), never from the
+// threads that read bitmaps at the same time.
+TEST(ThumbnailMaker, BitmapsLeaveTheReadersLimitAsStartUpSetIt)
+{
+    EXPECT_EQ(
+        std::uint64_t(QImageReader::allocationLimit()), std::min<std::uint64_t>(PictureMemoryLimit() >> 20, INT_MAX));
+
+    struct RestoreLimit {
+        int mb = QImageReader::allocationLimit();
+        ~RestoreLimit() { QImageReader::setAllocationLimit(mb); }
+    } restore;
+    QImageReader::setAllocationLimit(1);
+    TempFolder folder;
+    const std::string path = folder.Path() + "/small.bmp";
+    ASSERT_TRUE(DetailedPicture(320, 240).save(QString::fromStdString(path), "BMP"));
+    EXPECT_EQ(Decoded(ThumbnailOf(path)).size(), QSize(256, 192));
+    EXPECT_EQ(QImageReader::allocationLimit(), 1);
 }
 
 } // namespace

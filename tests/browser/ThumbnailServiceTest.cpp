@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 #include <vector>
 
@@ -129,6 +131,65 @@ TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsP
     service.WaitForIdle();
     QCoreApplication::processEvents();
     EXPECT_LE(AnsweredAtOnce(service, paths, 3, 8), 1);
+}
+
+// Tells when a file is first read.
+class FirstRead {
+public:
+    explicit FirstRead(const std::string& path)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(fd_, path.c_str(), IN_ACCESS);
+    }
+    ~FirstRead() { close(fd_); }
+    FirstRead(const FirstRead&) = delete;
+    FirstRead& operator=(const FirstRead&) = delete;
+
+    bool Happened()
+    {
+        alignas(inotify_event) char events[4096];
+        read_ = read_ || read(fd_, events, sizeof events) > 0;
+        return read_;
+    }
+
+private:
+    int fd_;
+    bool read_ = false;
+};
+
+TEST(ThumbnailService, LeavingThePageStopsTheThumbnailBeingMade)
+{
+    TempFolder folder;
+    ThumbnailService service(NoSharedCache(1));
+    // An empty cell asks for the largest thumbnail: 8000 x 6000 pixels are
+    // decoded at full scale, reduced and encoded, long after the first read.
+    const QSize largest;
+    const std::string big = test::WriteJpeg(folder.Path() + "/big.jpg", 8000, 6000, QColor(30, 200, 40));
+    const std::string small = test::WriteJpeg(folder.Path() + "/small.jpg", 800, 600, QColor(220, 30, 30));
+
+    FirstRead read(big);
+    bool oldAnswered = false;
+    service.Request(big, largest, 1, [&](const QByteArray&) { oldAnswered = true; });
+    ASSERT_TRUE(WaitFor([&] { return read.Happened(); }));
+    service.NewPage();
+    QByteArray next;
+    service.Request(small, kCell, 1, [&](const QByteArray& jpeg) { next = jpeg; });
+    ASSERT_TRUE(WaitFor([&] { return !next.isEmpty(); }));
+    EXPECT_TRUE(Near(CentreOf(next), QColor(220, 30, 30)));
+    service.WaitForIdle();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(oldAnswered);
+
+    // It was stopped, not finished: not kept, made again when asked again.
+    bool atOnce = false;
+    QByteArray again;
+    service.Request(big, largest, 1, [&](const QByteArray& jpeg) {
+        atOnce = true;
+        again = jpeg;
+    });
+    EXPECT_FALSE(atOnce) << "the stopped thumbnail was finished after its page was left";
+    ASSERT_TRUE(WaitFor([&] { return !again.isEmpty(); }));
+    EXPECT_EQ(QImage::fromData(again).size(), QSize(4096, 3072));
 }
 
 TEST(ThumbnailService, AShownPageIsServedAtOnceAndAChangedFileGetsANewThumbnail)
