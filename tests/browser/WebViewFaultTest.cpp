@@ -31,15 +31,20 @@ using test::RunJs;
 using test::Thumbnails;
 using test::WaitFor;
 
-// Kills every engine process of ours as soon as it appears, while it lives.
+// Kills every engine process of ours as soon as it appears, while it lives;
+// page's render process the moment the engine names it, before it can show
+// anything.
 class EngineKiller {
 public:
-    EngineKiller()
+    explicit EngineKiller(QWebEnginePage* page)
     {
-        timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [] { test::KillEngineProcesses(); });
+        QObject::connect(page, &QWebEnginePage::renderProcessPidChanged, &timer_, [](qint64 pid) {
+            if (pid > 0)
+                kill(pid_t(pid), SIGKILL);
+        });
         test::KillEngineProcesses();
-        timer_.start();
+        timer_.start(20);
     }
 
 private:
@@ -216,7 +221,7 @@ TEST(WebViewContainmentTest, NothingLeavesTheView)
         // The handler heard of the navigations; none went anywhere.
         EXPECT_GE(addresses.size(), 6u);
         EXPECT_EQ(RunJs(view.Page(), "window.sentinel").toInt(), 42);
-        EXPECT_EQ(RunJs(view.Page(), "location.protocol").toString(), "tavo:");
+        EXPECT_EQ(RunJs(view.Page(), "location.protocol").toString().toStdString(), "tavo:");
         EXPECT_EQ(RunJs(view.Page(), "Array.from(document.images).filter(i => i.naturalWidth > 0).length").toInt(), 0);
         EXPECT_EQ(RunJs(view.Page(),
                       "Array.from(document.querySelectorAll('iframe')).filter(f => {"
@@ -262,7 +267,7 @@ TEST_F(WebViewFaultTest, AnEngineThatKeepsDyingIsLeftAloneAWhileAndComesBack)
         }
     });
     {
-        EngineKiller killer;
+        EngineKiller killer(view.Page());
         ASSERT_TRUE(WaitFor([&] { return !pauseAfter.empty() && pauseAfter.rbegin()->first >= 5; }, 120000));
         EXPECT_FALSE(view.ShowsPage());
         const auto* failure = view.findChild<QLabel*>();
@@ -286,7 +291,7 @@ TEST_F(WebViewFaultTest, AnEngineThatKeepsDyingIsLeftAloneAWhileAndComesBack)
 
     // Dying again: a page handed over is tried at once, whatever the pause.
     {
-        EngineKiller killer;
+        EngineKiller killer(view.Page());
         ASSERT_TRUE(WaitFor([&] { return inARow >= 3; }, 120000));
     }
     EXPECT_FALSE(view.ShowsPage());
@@ -307,7 +312,7 @@ TEST(PageLoaderTest, AFailedFirstLoadEndsTheWaitWithTheErrorReport)
         view.OnBeforeNavigate2 = [&](const std::string&, bool& cancel) { cancel = c.cancelBlank; };
         std::optional<EngineKiller> killer;
         if (!c.cancelBlank)
-            killer.emplace();
+            killer.emplace(view.Page());
         try {
             LoadPageIntoView(view, Page("<p>page</p>"));
             ADD_FAILURE() << "no error";
