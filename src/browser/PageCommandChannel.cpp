@@ -120,6 +120,14 @@ PageCommandChannel::PageCommandChannel(QWebEnginePage* page, Receiver receiver)
 void PageCommandChannel::command(const QString& hexText)
 {
     waiting_.push_back(CommandAddress(hexText));
+    // Delivered from an event of our own, not inside the engine's message:
+    // a receiver that opens a message box then leaves the engine running.
+    if (waiting_.size() == 1 && !delivering_)
+        QMetaObject::invokeMethod(this, &PageCommandChannel::Deliver, Qt::QueuedConnection);
+}
+
+void PageCommandChannel::Deliver()
+{
     if (delivering_)
         return;
     delivering_ = true;

@@ -32,6 +32,8 @@ public:
     Q_INVOKABLE void command(const QString& hexText);
 
 private:
+    void Deliver();
+
     Receiver receiver_;
     // A receiver that opens a message box lets the next command in while it
     // waits; that one waits here for its turn.
