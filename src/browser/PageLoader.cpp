@@ -1,6 +1,7 @@
 #include "browser/PageLoader.h"
 
 #include "browser/WebView.h"
+#include "platform/AppError.h"
 
 #include <QCoreApplication>
 
@@ -11,9 +12,12 @@ void LoadPageIntoView(WebView& view, const QByteArray& pageStream)
     if (!view.HasDocument()) {
         view.Navigate2(QStringLiteral("about:blank"));
         // Waits for events rather than spinning: the engine's start takes a
-        // while and this runs before the window is shown.
-        while (!view.HasDocument())
+        // while and this runs before the window is shown. The wait ends with
+        // the load, also when the load fails.
+        while (!view.HasDocument() && view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!view.HasDocument())
+            throw AppError("The web view could not start.");
     }
     view.LoadPage(pageStream);
 }

@@ -1,74 +1,39 @@
 #include "browser/WebView.h"
 
+#include "browser/PageCommandChannel.h"
 #include "browser/PageSchemeHandler.h"
-#include "platform/FileText.h"
+#include "browser/RequestGuard.h"
+#include "platform/ChildReaper.h"
 
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
+#include <algorithm>
 
 namespace tavo {
 namespace {
 
-constexpr char CommandQueryPrefix[] = "cmd=";
+constexpr char ZygoteArgument[] = "--type=zygote";
 
-// A current engine refuses the page's own `location.href = 'http://(…'` as an
-// invalid address, so the page could never report a click. This script gives
-// PicOnclick and CBOnclick, rebuilt from their own source, a `location` whose
-// href setter carries the assigned text to us inside an address of our own
-// scheme, as hex UTF-16 so that every text, even one with lone surrogates,
-// arrives unchanged. The page's source stays as written.
-const char RelayScript[] = R"JS(
-(function () {
-    var realLocation = window.location;
-    function hex(text) {
-        var out = '';
-        for (var i = 0; i < text.length; ++i)
-            out += ('000' + text.charCodeAt(i).toString(16)).slice(-4);
-        return out;
-    }
-    var relay = {};
-    Object.defineProperty(relay, 'href', {
-        get: function () { return realLocation.href; },
-        set: function (text) { realLocation.href = 'tavo:/?cmd=' + hex(String(text)); }
-    });
-    ['PicOnclick', 'CBOnclick'].forEach(function (name) {
-        var original = window[name];
-        if (typeof original !== 'function')
-            return;
-        window[name] = new Function('location', 'return ' + original.toString())(relay);
-    });
-})();
-)JS";
-
-bool IsCommandRelay(const QUrl& url)
+void AddEngineFlag(const char* flag)
 {
-    return url.scheme() == QLatin1String(PageSchemeHandler::Scheme)
-        && url.query(QUrl::FullyEncoded).startsWith(QLatin1String(CommandQueryPrefix));
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.split(' ').contains(flag)) {
+        flags += flags.isEmpty() ? QByteArray(flag) : QByteArray(" ") + flag;
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
 }
 
-// The text the page assigned, in the address form the handler reads: each
-// "%" as "%25" and each space as "%20", so the two decode without ambiguity.
-std::string CommandAddress(const QUrl& url)
+// After a second death in a row: half a second, doubling up to 16 s, so an
+// engine that cannot start costs next to nothing.
+int RetryPauseMs(int deaths)
 {
-    const QString hex = url.query(QUrl::FullyEncoded).mid(int(sizeof CommandQueryPrefix) - 1);
-    QString text;
-    text.reserve(hex.size() / 4);
-    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4) {
-        bool ok = false;
-        const auto unit = static_cast<char16_t>(hex.mid(i, 4).toUShort(&ok, 16));
-        if (ok)
-            text.append(QChar(unit));
-    }
-    text.replace(QLatin1Char('%'), QLatin1String("%25"));
-    text.replace(QLatin1Char(' '), QLatin1String("%20"));
-    return EncodeFileBytes(text);
+    return 500 << std::min(std::max(deaths - 2, 0), 5);
 }
 
 } // namespace
@@ -82,22 +47,18 @@ public:
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
         if (PageSchemeHandler::IsPageUrl(url))
             return true; // our own hand-over: no navigation event, as for a stream load
-        if (url == owner_->pendingNavigation_) {
+        if (isMainFrame && url == owner_->pendingNavigation_) {
             owner_->pendingNavigation_.clear(); // Navigate2 raised the event already
             return true;
         }
         bool cancel = false;
-        if (IsCommandRelay(url)) {
-            owner_->RaiseBeforeNavigate(CommandAddress(url), cancel);
-            // Not a real address: the engine would refuse to go there anyway.
-            return false;
-        }
         owner_->RaiseBeforeNavigate(url.toEncoded().toStdString(), cancel);
-        return !cancel;
+        // Whatever the handler lets pass, the view goes nowhere but home.
+        return !cancel && RequestGuard::IsOwnAddress(url);
     }
 
 private:
@@ -115,60 +76,68 @@ void WebView::PrepareEngine()
     // given, which costs about 300 ms before the page's first picture shows.
     // Our pages are all of one site, so sharing a process isolates nothing
     // less.
-    constexpr char kFlag[] = "--process-per-site";
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.split(' ').contains(kFlag)) {
-        flags += flags.isEmpty() ? QByteArray(kFlag) : QByteArray(" ") + kFlag;
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
+    AddEngineFlag("--process-per-site");
+    // A render process is forked from the engine's zygote, and a zygote that
+    // dies is never replaced: no page could be shown for the rest of the run.
+    // Without the sandbox the engine can start render processes itself.
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox"))
+        AddEngineFlag("--no-zygote");
 }
 
 WebView::WebView(QWidget* parent)
     : QWidget(parent)
+    , layers_(new QStackedLayout(this))
     , view_(new QWebEngineView(this))
+    , failure_(new QLabel(QString::fromUtf8("無法顯示縮圖頁。"), this))
 {
     // Off the record: the engine keeps no cache or history on disk.
     auto* profile = new QWebEngineProfile(this);
     handler_ = new PageSchemeHandler(profile);
     profile->installUrlSchemeHandler(PageSchemeHandler::Scheme, handler_);
-
-    QWebEngineScript relay;
-    relay.setName(QStringLiteral("page-command-relay"));
-    relay.setInjectionPoint(QWebEngineScript::DocumentReady);
-    relay.setWorldId(QWebEngineScript::MainWorld);
-    relay.setRunsOnSubFrames(false);
-    relay.setSourceCode(QString::fromLatin1(RelayScript));
-    profile->scripts()->insert(relay);
+    guard_ = new RequestGuard(profile);
+    profile->setUrlRequestInterceptor(guard_);
 
     page_ = new NavigationPage(profile, this);
+    QWebEngineSettings* settings = page_->settings();
+    for (const auto attribute :
+        { QWebEngineSettings::LocalContentCanAccessRemoteUrls, QWebEngineSettings::DnsPrefetchEnabled,
+            QWebEngineSettings::HyperlinkAuditingEnabled, QWebEngineSettings::AutoLoadIconsForPage,
+            QWebEngineSettings::TouchIconsEnabled, QWebEngineSettings::NavigateOnDropEnabled,
+            QWebEngineSettings::JavascriptCanOpenWindows, QWebEngineSettings::ErrorPageEnabled })
+        settings->setAttribute(attribute, false);
+    new PageCommandChannel(page_, [this](const std::string& address) {
+        bool cancel = false; // nothing to cancel: a command is no navigation
+        RaiseBeforeNavigate(address, cancel);
+    });
+
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setAcceptDrops(false);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
+    failure_->setObjectName(QStringLiteral("PageFailure"));
+    failure_->setTextFormat(Qt::PlainText);
+    failure_->setAlignment(Qt::AlignCenter);
+    layers_->setContentsMargins(0, 0, 0, 0);
+    layers_->addWidget(view_);
+    layers_->addWidget(failure_);
     setFocusProxy(view_);
+
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        if (!currentPage_.isNull())
+            LoadCurrentPage();
+    });
 
     // Only the end of the latest load counts: an earlier one that a newer
     // load cut short ends too, later.
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.url() != expectedUrl_ || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
-        const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-        loading_ = false;
-        if (ok)
-            hasDocument_ = true;
-        emit LoadFinished(ok);
+        FinishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
     });
-    // A render process that dies takes the page with it: bring the page back.
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-        [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
-            QTimer::singleShot(0, this, [this] {
-                if (!currentPage_.isNull())
-                    LoadCurrentPage();
-            });
-        });
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int) { RenderProcessDied(); });
 }
 
 WebView::~WebView()
@@ -183,13 +152,18 @@ QWebEnginePage* WebView::Page() const
     return page_;
 }
 
+bool WebView::ShowsPage() const
+{
+    return layers_->currentWidget() == view_;
+}
+
 void WebView::Navigate2(const QString& url)
 {
     // The engine does not ask before every navigation ("about:blank" among
     // them), so the event is raised here.
     bool cancel = false;
     RaiseBeforeNavigate(url.toStdString(), cancel);
-    if (cancel)
+    if (cancel || !RequestGuard::IsOwnAddress(QUrl(url)))
         return;
     pendingNavigation_ = QUrl(url);
     expectedUrl_ = pendingNavigation_;
@@ -200,6 +174,7 @@ void WebView::Navigate2(const QString& url)
 void WebView::LoadPage(const QByteArray& page)
 {
     currentPage_ = page;
+    retry_.stop(); // a new page is tried at once, however the last tries went
     LoadCurrentPage();
 }
 
@@ -209,6 +184,43 @@ void WebView::LoadCurrentPage()
     expectedUrl_ = handler_->SetPage(currentPage_);
     loading_ = true;
     page_->load(expectedUrl_);
+}
+
+void WebView::FinishLoad(bool ok)
+{
+    if (!loading_)
+        return;
+    loading_ = false;
+    if (ok) {
+        // The engine has started its processes by its first document.
+        if (!hasDocument_)
+            zygotes_ = ChildrenWithArgument(ZygoteArgument);
+        hasDocument_ = true;
+        deaths_ = 0;
+        ShowPage(true);
+    }
+    emit LoadFinished(ok);
+}
+
+void WebView::RenderProcessDied()
+{
+    ReapEndedChildren(zygotes_);
+    // The first "about:blank" has no page to come back to: its wait ends here.
+    if (!PageSchemeHandler::IsPageUrl(expectedUrl_))
+        FinishLoad(false);
+    if (currentPage_.isNull())
+        return;
+    // Once at once; after that the engine is failing, and it is left alone
+    // for a while rather than restarted in a loop.
+    ++deaths_;
+    if (deaths_ > 1)
+        ShowPage(false);
+    retry_.start(deaths_ == 1 ? 0 : RetryPauseMs(deaths_));
+}
+
+void WebView::ShowPage(bool shown)
+{
+    layers_->setCurrentWidget(shown ? static_cast<QWidget*>(view_) : failure_);
 }
 
 void WebView::RaiseBeforeNavigate(const std::string& url, bool& cancel)

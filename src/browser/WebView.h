@@ -1,17 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
+class QLabel;
+class QStackedLayout;
 class QWebEngineView;
 class QWebEnginePage;
 
 namespace tavo {
 
 class PageSchemeHandler;
+class RequestGuard;
 
 // The embedded web view that shows the thumbnail page. It offers what the
 // program uses of a browser control and nothing else:
@@ -19,13 +25,19 @@ class PageSchemeHandler;
 // - Navigate2: a navigation by address;
 // - LoadPage: the whole page replaced by bytes held in memory (no file, no
 //   size limit; the page's meta line decides its character set);
-// - OnBeforeNavigate2: raised before a navigation, including every page
-//   command the page's PicOnclick and CBOnclick functions make, with the
-//   address in the page command's form (spaces as %20). Setting cancel stops
-//   the navigation and leaves the page as it was.
+// - OnBeforeNavigate2: raised before a navigation, and for every page command
+//   the page's PicOnclick and CBOnclick functions make, with the address in
+//   the page command's form (spaces as %20). Setting cancel stops the
+//   navigation and leaves the page as it was.
 // Pictures named by the page's <img src> are served by our own handler, and
 // only those the current page lists: each as a small JPEG made for its cell
 // at the view's device pixel ratio, never the file itself.
+//
+// The view is contained: it goes nowhere but "about:blank" and our own
+// scheme, and the engine makes no request to any other scheme. When the
+// engine's render process dies, the page comes back; when it keeps dying, the
+// view says the page cannot be shown and tries again after a growing pause,
+// and at the next page handed over.
 class WebView : public QWidget {
     Q_OBJECT
 
@@ -49,6 +61,9 @@ public:
 
     // For tests and the page loader.
     QWebEnginePage* Page() const;
+    RequestGuard* Guard() const { return guard_; }
+    // The page is shown, not the message that it cannot be.
+    bool ShowsPage() const;
 
 signals:
     // A load the view started has finished (ok is false when it failed).
@@ -58,15 +73,26 @@ private:
     class NavigationPage;
     void RaiseBeforeNavigate(const std::string& url, bool& cancel);
     void LoadCurrentPage();
+    void FinishLoad(bool ok);
+    void RenderProcessDied();
+    void ShowPage(bool shown);
 
+    QStackedLayout* layers_;
     QWebEngineView* view_;
+    QLabel* failure_;
     NavigationPage* page_;
     PageSchemeHandler* handler_;
+    RequestGuard* guard_;
     QByteArray currentPage_;
     QUrl pendingNavigation_;
     QUrl expectedUrl_;
     bool hasDocument_ = false;
     bool loading_ = false;
+    // Render process deaths since the current page last loaded.
+    int deaths_ = 0;
+    QTimer retry_;
+    // The engine's zygotes: our children, which nobody waits for when they die.
+    std::vector<pid_t> zygotes_;
 };
 
 } // namespace tavo

@@ -1,5 +1,6 @@
 #include "browser/WebView.h"
 
+#include "CommandPage.h"
 #include "browser/PictureAddress.h"
 
 #include "platform/Big5.h"
@@ -19,29 +20,9 @@
 namespace tavo {
 namespace {
 
+using test::Page;
 using test::RunJs;
 using test::WaitFor;
-
-// Lines 5 to 14 of a folder page: the page's two script functions.
-const char PageScript[]
-    = "<script>\r\n"
-      "function PicOnclick( file, action) {\r\n"
-      "  location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+ ');'\r\n"
-      "}\r\n"
-      "function CBOnclick( file, action, objIndex) {\r\n"
-      "var theForm = document.TestForm;\r\n"
-      "value = theForm.ChkBox[objIndex].checked;\r\n"
-      "location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+','+ \"'\"+ value "
-      "+ \"'\"+ ');'\r\n"
-      "}\r\n"
-      "</script>\r\n";
-
-QByteArray Page(const std::string& body)
-{
-    return QByteArray("<html><head>\r\n<meta http-equiv='Content-Type' content='text/html; charset=big5'>\r\n"
-                      "<title>t</title></head>\r\n")
-        + PageScript + "<body>\r\n" + QByteArray::fromStdString(body) + "\r\n</body></html>\r\n";
-}
 
 class WebViewTest : public ::testing::Test {
 protected:
