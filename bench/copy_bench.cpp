@@ -4,7 +4,6 @@
 // each iteration starts with a clean page cache of dirty pages.
 #include "BenchFolder.h"
 #include "app/Application.h"
-#include "app/MainFormUnit.h"
 #include "platform/FileText.h"
 #include "platform/MessageBox.h"
 #include "selection/CopyFormUnit.h"
@@ -82,18 +81,14 @@ void BM_CopyDialog(benchmark::State& state)
 {
     SilentSink sink;
     tavo::ScopedMessageSink silence(sink);
-    std::unique_ptr<tavo::TMainForm> form = tavo::TMainForm::Create();
-    tavo::StringGrid& grid = *form->SelectedGrid;
-    grid.SetRowCount(FileCount + 1);
-    for (int i = 0; i < FileCount; ++i) {
-        grid.SetCell(0, i + 1, QString::fromStdString(pictures->names[i]));
-        grid.SetCell(1, i + 1, "4096.0kb");
-        grid.SetCell(2, i + 1, tavo::DecodeFileBytes(pictures->source));
-    }
+    tavo::SelectionRows selection;
+    selection.rowCount = FileCount + 1;
+    for (int i = 0; i < FileCount; ++i)
+        selection.rows.push_back({ i + 1, pictures->names[i], pictures->source });
     for (auto _ : state) {
         state.PauseTiming();
         pictures->ClearTarget();
-        tavo::TCopyForm dialog(form.get());
+        tavo::TCopyForm dialog(selection);
         dialog.DirTXT->setText(tavo::DecodeFileBytes(pictures->target));
         state.ResumeTiming();
         dialog.CopyBtnClick();

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorGuard.h"
 #include "selection/CopyFormUnit.h"
+#include "selection/SelectionList.h"
 #include "settings/IniFormUnit.h"
 
 namespace tavo {
@@ -15,13 +16,16 @@ void TMainForm::ConnectDialogHandlers()
 // Each dialog lives for one modal run and is destroyed when it returns.
 void TMainForm::SetupBtnClick()
 {
-    TINIForm form(this);
+    TINIForm form(Settings(), this);
     form.exec();
+    // Nothing is rebuilt: the page takes the new sizes at its next build.
+    if (const auto& saved = form.SavedSettings())
+        SetSettings(*saved);
 }
 
 void TMainForm::CopyBtnClick()
 {
-    TCopyForm form(this);
+    TCopyForm form(ReadSelection(*SelectedGrid), this);
     form.exec();
 }
 

@@ -1,6 +1,5 @@
 #include "selection/CopyFormUnit.h"
 
-#include "app/MainFormUnit.h"
 #include "platform/AppError.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FileText.h"
@@ -14,13 +13,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPixmap>
+#include <utility>
 #include <vector>
 
 namespace tavo {
 
-TCopyForm::TCopyForm(TMainForm* owner)
+TCopyForm::TCopyForm(SelectionRows selection, QWidget* owner)
     : QDialog(owner)
-    , owner_(owner)
+    , selection_(std::move(selection))
 {
     setupUi(this);
     SetUpFixedDialog(*this, *Image1);
@@ -43,12 +43,8 @@ void TCopyForm::FormCreate()
     HelpTxt->setText(QStringLiteral("此步驟將會把以下檔案複製到你所指定的目錄裡，請按\n"
                                     "下〔瀏覽〕選擇你的目錄。然後按下〔複製〕開始複製\n"
                                     "檔案；或按下〔取消〕關閉此視窗。"));
-    const StringGrid& grid = *owner_->SelectedGrid;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        const QString name = grid.Cell(0, row);
-        if (!name.isEmpty())
-            FileList->addItem(DisplayText(EncodeFileBytes(name)));
-    }
+    for (const SelectionRow& picture : selection_.rows)
+        FileList->addItem(DisplayText(picture.name));
 }
 
 void TCopyForm::BrowseBtnClick()
@@ -73,18 +69,13 @@ void TCopyForm::CopyBtnClick()
         std::string target;
         ExistingTarget existing;
     };
-    const StringGrid& grid = *owner_->SelectedGrid;
-    const int rowCount = grid.RowCount();
     std::vector<Copy> copies;
     int taken = 0;
-    for (int row = 1; row < rowCount; ++row) {
-        const std::string name = EncodeFileBytes(grid.Cell(0, row));
-        if (name.empty())
-            continue;
-        const std::string target = CopyTargetName(folder, row, name);
+    for (const SelectionRow& picture : selection_.rows) {
+        const std::string target = CopyTargetName(folder, picture.row, picture.name);
         const bool exists = PathTaken(target);
         taken += exists ? 1 : 0;
-        copies.push_back({ row, JoinPath(EncodeFileBytes(grid.Cell(2, row)), name), target,
+        copies.push_back({ picture.row, JoinPath(picture.folder, picture.name), target,
             exists ? ExistingTarget::Replace : ExistingTarget::Keep });
     }
     // Earlier files are replaced only when the user says so; a file that turns
@@ -97,7 +88,7 @@ void TCopyForm::CopyBtnClick()
     // A run after one with failures starts afresh.
     MsgBox->clear();
     PB->setValue(0);
-    PB->setMaximum(rowCount);
+    PB->setMaximum(selection_.rowCount);
     copying_ = true;
     struct EndOfRun {
         bool& copying;

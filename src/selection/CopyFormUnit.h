@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selection/CopyToFolder.h"
+#include "selection/SelectionList.h"
 #include "ui_CopyFormUnit.h"
 
 #include <QDialog>
@@ -8,16 +9,15 @@
 
 namespace tavo {
 
-class TMainForm;
-
-// The copy dialog: copies every picture of the owner's selection list into
+// The copy dialog: copies every picture of the selection it is given into
 // one folder, each under its row number. Made by the main window for one
-// modal run and destroyed after it.
+// modal run and destroyed after it; it ends accepted once a run has copied
+// every picture, and stays open with the failures in MsgBox otherwise.
 class TCopyForm : public QDialog, public Ui::TCopyForm {
     Q_OBJECT
 
 public:
-    explicit TCopyForm(TMainForm* owner);
+    explicit TCopyForm(SelectionRows selection, QWidget* owner = nullptr);
     ~TCopyForm() override;
 
     void FormCreate();
@@ -31,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TMainForm* owner_;
+    const SelectionRows selection_;
     // Set while a copy run lets paint events through: closing then would pull
     // the dialog out from under the run.
     bool copying_ = false;

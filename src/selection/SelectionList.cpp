@@ -81,6 +81,18 @@ std::string SelectionPath(const SelectionCells& cells, int row)
     return JoinPath(EncodeFileBytes(cells.Cell(FolderColumn, row)), EncodeFileBytes(cells.Cell(NameColumn, row)));
 }
 
+SelectionRows ReadSelection(const SelectionCells& cells)
+{
+    SelectionRows listed;
+    listed.rowCount = cells.RowCount();
+    for (int row = 1; row < cells.RowCount(); ++row) {
+        const QString name = cells.Cell(NameColumn, row);
+        if (!name.isEmpty())
+            listed.rows.push_back({ row, EncodeFileBytes(name), EncodeFileBytes(cells.Cell(FolderColumn, row)) });
+    }
+    return listed;
+}
+
 SelectionTotals CountSelection(const SelectionCells& cells)
 {
     SelectionTotals totals;

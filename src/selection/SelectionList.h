@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavo {
 
@@ -38,6 +39,24 @@ void WriteSelectionHeaders(SelectionCells& cells);
 
 // The full path of a data row: its folder, "/" and its name.
 std::string SelectionPath(const SelectionCells& cells, int row);
+
+// A listed picture, apart from the grid: its row number, name and folder
+// (file-system bytes).
+struct SelectionRow {
+    int row = 0;
+    std::string name;
+    std::string folder;
+};
+
+// The list as the copy takes it: the listed rows in order, and the grid's
+// row count with the header row (the copy's progress bar runs up to it).
+struct SelectionRows {
+    int rowCount = 0;
+    std::vector<SelectionRow> rows;
+};
+
+// The rows whose name cell is not blank.
+SelectionRows ReadSelection(const SelectionCells& cells);
 
 struct SelectionTotals {
     int files = 0;

@@ -1,6 +1,5 @@
 #include "settings/IniFormUnit.h"
 
-#include "app/MainFormUnit.h"
 #include "platform/ErrorGuard.h"
 #include "platform/FileText.h"
 #include "platform/FixedDialog.h"
@@ -14,9 +13,8 @@
 
 namespace tavo {
 
-TINIForm::TINIForm(TMainForm* owner)
+TINIForm::TINIForm(const ViewerSettings& settings, QWidget* owner)
     : QDialog(owner)
-    , owner_(owner)
 {
     setupUi(this);
     SetUpFixedDialog(*this, *Image1);
@@ -42,14 +40,13 @@ TINIForm::TINIForm(TMainForm* owner)
     connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this](bool) { BitBtn1Click(); }));
     connect(SaveBtn, &QPushButton::clicked, this, GuardedSlot([this](bool) { SaveBtnClick(); }));
     connect(BrowseBtn, &QPushButton::clicked, this, GuardedSlot([this](bool) { BrowseBtnClick(); }));
-    Guarded([this] { FormCreate(); });
+    Guarded([this, &settings] { FormCreate(settings); });
 }
 
 TINIForm::~TINIForm() = default;
 
-void TINIForm::FormCreate()
+void TINIForm::FormCreate(const ViewerSettings& settings)
 {
-    const ViewerSettings& settings = owner_->Settings();
     PicCol->setText(QString::number(settings.ThumbsPerRow));
     PicWidth->setText(QString::number(settings.ThumbWidth));
     PicHeight->setText(QString::number(settings.ThumbHeight));
@@ -71,7 +68,7 @@ void TINIForm::BitBtn1Click()
 
 void TINIForm::SaveBtnClick()
 {
-    owner_->SetSettings(SaveSettings(SettingsFilePath(), shown_, Texts()));
+    saved_ = SaveSettings(SettingsFilePath(), shown_, Texts());
     ShowMessage(QStringLiteral("設定值已經更新！"));
     accept();
 }

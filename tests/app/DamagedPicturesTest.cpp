@@ -213,11 +213,11 @@ TEST_F(HostileNamesTest, NamesShowExactlyInTheCaptionTheGridTheDialogsAndTheRepo
     }
     EXPECT_TRUE(messages.messages.empty());
 
-    TCopyForm copy(form.get());
+    TCopyForm copy(ReadSelection(*form->SelectedGrid));
     ASSERT_EQ(copy.FileList->count(), int(files.size()));
     for (int index = 0; index < int(files.size()); ++index)
         EXPECT_EQ(copy.FileList->item(index)->text(), DecodeFileBytes(files[std::size_t(index)].first));
-    TINIForm settings(form.get());
+    TINIForm settings(form->Settings());
     EXPECT_EQ(settings.DefaultPath->text(), DecodeFileBytes(folder));
 
     // A report that names the file gives the name as it is.

@@ -1,9 +1,8 @@
-#include "app/MainFormUnit.h"
-#include "platform/FileText.h"
 #include "platform/FolderChooser.h"
 #include "selection/CopyFormUnit.h"
 #include "selection/CopyToFolder.h"
 #include "selection/FullFileSystem.h"
+#include "selection/SelectionList.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
@@ -63,25 +62,19 @@ class CopyFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = TMainForm::Create();
         x = temp.MakeFolder("X");
         y = temp.MakeFolder("Y");
         out = temp.MakeFolder("out");
     }
 
-    // Lists the pictures in the selection grid, one row each from row 1.
+    // Lists the pictures, one row each from row 1, as a selection grid
+    // holds them (an empty one keeps a blank row).
     void Select(const std::vector<std::pair<std::string, std::string>>& pictures)
     {
-        StringGrid& grid = *form->SelectedGrid;
-        grid.SetRowCount(std::max<int>(2, static_cast<int>(pictures.size()) + 1));
-        for (int col = 0; col < 3; ++col)
-            grid.SetCell(col, 1, QString());
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const int row = static_cast<int>(i) + 1;
-            grid.SetCell(0, row, DecodeFileBytes(pictures[i].first));
-            grid.SetCell(1, row, "1.0kb");
-            grid.SetCell(2, row, DecodeFileBytes(pictures[i].second));
-        }
+        selection.rowCount = std::max<int>(2, static_cast<int>(pictures.size()) + 1);
+        selection.rows.clear();
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            selection.rows.push_back({ static_cast<int>(i) + 1, pictures[i].first, pictures[i].second });
     }
 
     // Three pictures of different content: a.jpg in X, b.jpg and a.jpg in Y.
@@ -93,22 +86,19 @@ protected:
         Select({ { "a.jpg", x }, { "b.jpg", y }, { "a.jpg", y } });
     }
 
-    // Presses the main window's copy button and runs body in the dialog's
-    // modal run; closes the dialog if body leaves it open.
+    // Runs the dialog modally on the selection, with body in its modal run;
+    // closes the dialog if body leaves it open.
     void RunDialog(const std::function<void(TCopyForm&)>& body)
     {
-        QPointer<TCopyForm> seen;
+        TCopyForm dialog(selection);
         QTimer::singleShot(0, [&] {
-            seen = form->findChild<TCopyForm*>();
-            ASSERT_TRUE(seen);
-            EXPECT_TRUE(seen->isModal());
-            EXPECT_TRUE(seen->isVisible());
-            body(*seen);
-            if (seen && seen->isVisible())
-                seen->reject();
+            EXPECT_TRUE(dialog.isModal());
+            EXPECT_TRUE(dialog.isVisible());
+            body(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
         });
-        form->CopyBtn->click();
-        EXPECT_TRUE(seen.isNull()) << "the dialog is destroyed when its run ends";
+        dialog.exec();
     }
 
     std::vector<QString> Messages() const
@@ -121,16 +111,14 @@ protected:
 
     test::TempFolder temp;
     test::MessageRecorder messages;
-    ScopedSettingsFile settingsFile { temp.Path() + "/TAVOPhoto.ini" };
-    std::unique_ptr<TMainForm> form;
+    SelectionRows selection;
     std::string x, y, out;
 };
 
 TEST_F(CopyFormTest, OpensWithTheHelpTextAndTheListedNames)
 {
     SelectThree();
-    TCopyForm dialog(form.get());
-    EXPECT_EQ(dialog.parent(), form.get());
+    TCopyForm dialog(selection);
     EXPECT_EQ(dialog.windowTitle(), "照片檔案複製到...");
     EXPECT_EQ(dialog.size(), QSize(351, 315));
     EXPECT_EQ(dialog.HelpTxt->text(),
@@ -152,9 +140,8 @@ TEST_F(CopyFormTest, OpensWithTheHelpTextAndTheListedNames)
     EXPECT_EQ(test::TabChain(dialog.FileList), designed);
 
     Select({});
-    TCopyForm empty(form.get());
+    TCopyForm empty(selection);
     EXPECT_EQ(empty.FileList->count(), 0);
-    EXPECT_EQ(form->SelectedGrid->RowCount(), 2);
 }
 
 TEST_F(CopyFormTest, CopiesEveryPictureUnderItsRowNumberWithTheBarMovingOnScreen)
@@ -188,8 +175,6 @@ TEST_F(CopyFormTest, CopiesEveryPictureUnderItsRowNumberWithTheBarMovingOnScreen
         EXPECT_NE(std::find(painted.begin(), painted.end(), row), painted.end()) << "no paint at row " << row;
     EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
     EXPECT_TRUE(messages.questions.empty()) << "nothing to replace, nothing to ask";
-    EXPECT_EQ(form->SelectedGrid->RowCount(), 4) << "the selection is left as it was";
-    EXPECT_EQ(form->SelectedGrid->Cell(2, 3), QString::fromStdString(y));
 }
 
 TEST_F(CopyFormTest, AFailedRowIsReportedAndTheOthersKeepTheirNumbers)
@@ -247,7 +232,7 @@ TEST_F(CopyFormTest, FolderTextsThatWork)
     messages.answer = true;
     for (const auto& [text, folder] : cases) {
         temp.WriteFile("Y/b.jpg", "changed " + text);
-        TCopyForm dialog(form.get());
+        TCopyForm dialog(selection);
         dialog.DirTXT->setText(QString::fromStdString(text));
         dialog.CopyBtn->click();
         EXPECT_EQ(FolderNames(folder), (std::set<std::string> { "0001_a.jpg", "0002_b.jpg", "0003_a.jpg" })) << text;
@@ -277,7 +262,7 @@ TEST_F(CopyFormTest, FolderTextsThatCopyNothing)
     };
     for (const Case& c : cases) {
         messages.messages.clear();
-        TCopyForm dialog(form.get());
+        TCopyForm dialog(selection);
         dialog.show();
         dialog.DirTXT->setText(QString::fromStdString(c.text));
         dialog.CopyBtn->click();
@@ -325,7 +310,7 @@ TEST_F(CopyFormTest, CancelAndTheCloseBoxCopyNothing)
 TEST_F(CopyFormTest, BrowseOpensAtTheRootAndCreatesATypedFolderOnlyWhenTheUserAgrees)
 {
     ScriptedChooser chooser;
-    TCopyForm dialog(form.get());
+    TCopyForm dialog(selection);
     dialog.DirTXT->setText("typed");
 
     // Refused: nothing is created and the text stays.

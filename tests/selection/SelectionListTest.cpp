@@ -95,6 +95,28 @@ TEST_F(SelectionListTest, AListedPictureBelowAnotherOfItsNameCanBeRemoved)
     EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X" }));
 }
 
+TEST_F(SelectionListTest, ReadsTheListedRowsWithTheirNumbersAndBytes)
+{
+    SelectionRows listed = ReadSelection(grid);
+    EXPECT_EQ(listed.rowCount, 2);
+    EXPECT_TRUE(listed.rows.empty()) << "the blank row lists nothing";
+
+    // Bytes that are no UTF-8 come back as they went in.
+    AddToSelection(grid, "a.jpg", "1.0kb", "/X");
+    AddToSelection(grid, "\xff\xfe.jpg", "1.0kb", "/Y\xa4");
+    AddToSelection(grid, "a.jpg", "1.0kb", "/Y\xa4");
+    grid.SetRowCount(5);
+    listed = ReadSelection(grid);
+    EXPECT_EQ(listed.rowCount, 5);
+    ASSERT_EQ(listed.rows.size(), 3u);
+    const SelectionRow expected[] = { { 1, "a.jpg", "/X" }, { 2, "\xff\xfe.jpg", "/Y\xa4" }, { 3, "a.jpg", "/Y\xa4" } };
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(listed.rows[i].row, expected[i].row) << i;
+        EXPECT_EQ(listed.rows[i].name, expected[i].name) << i;
+        EXPECT_EQ(listed.rows[i].folder, expected[i].folder) << i;
+    }
+}
+
 TEST_F(SelectionListTest, TotalsReadEverySizeFromDisk)
 {
     test::TempFolder temp;

@@ -1,6 +1,6 @@
-#include "app/MainFormUnit.h"
 #include "platform/FolderChooser.h"
 #include "settings/IniFormUnit.h"
+#include "settings/SettingsFile.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPointer>
-#include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -29,6 +27,14 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &info) == 0;
 }
 
+void ExpectSettings(const ViewerSettings& now, const ViewerSettings& expected)
+{
+    EXPECT_EQ(now.ThumbsPerRow, expected.ThumbsPerRow);
+    EXPECT_EQ(now.ThumbWidth, expected.ThumbWidth);
+    EXPECT_EQ(now.ThumbHeight, expected.ThumbHeight);
+    EXPECT_EQ(now.DefaultFolder, expected.DefaultFolder);
+}
+
 class IniFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,32 +43,23 @@ protected:
         before = "; mine\n[SmallIcon]\nPics_In_Row=5\nPicsize_W=120\nPicsize_H=90\n[General]\nDefault_Path=" + photos
             + "\n";
         temp.WriteFile("TAVOPhoto.ini", before);
-        form = TMainForm::Create();
+        shown = { 120, 90, 5, photos };
     }
 
     std::string IniPath() const { return temp.Path() + "/TAVOPhoto.ini"; }
-
-    void ExpectSettings(const ViewerSettings& expected)
-    {
-        const ViewerSettings& now = form->Settings();
-        EXPECT_EQ(now.ThumbsPerRow, expected.ThumbsPerRow);
-        EXPECT_EQ(now.ThumbWidth, expected.ThumbWidth);
-        EXPECT_EQ(now.ThumbHeight, expected.ThumbHeight);
-        EXPECT_EQ(now.DefaultFolder, expected.DefaultFolder);
-    }
 
     test::TempFolder temp;
     test::MessageRecorder messages;
     ScopedSettingsFile settingsFile { temp.Path() + "/TAVOPhoto.ini" };
     std::string photos;
     std::string before;
-    std::unique_ptr<TMainForm> form;
+    // What the file holds: the settings the main window would hand over.
+    ViewerSettings shown;
 };
 
-TEST_F(IniFormTest, OpensOnTheOwnersSettingsWithFocusInPicCol)
+TEST_F(IniFormTest, OpensOnTheGivenSettingsWithFocusInPicCol)
 {
-    TINIForm dialog(form.get());
-    EXPECT_EQ(dialog.parent(), form.get());
+    TINIForm dialog(shown);
     EXPECT_EQ(dialog.windowTitle(), "瀏覽器設定");
     EXPECT_EQ(dialog.size(), QSize(358, 281));
     EXPECT_EQ(dialog.PicCol->text(), "5");
@@ -82,34 +79,29 @@ TEST_F(IniFormTest, OpensOnTheOwnersSettingsWithFocusInPicCol)
         EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
 }
 
-TEST_F(IniFormTest, SetupButtonRunsTheDialogAndSaveWritesTheFileAndTheSettings)
+TEST_F(IniFormTest, SaveWritesTheFileAndGivesTheNewSettings)
 {
-    QPointer<TINIForm> seen;
-    QTimer::singleShot(0, [&] {
-        seen = form->findChild<TINIForm*>();
-        ASSERT_TRUE(seen);
-        EXPECT_TRUE(seen->isModal());
-        seen->PicCol->setText("2");
-        seen->PicWidth->setText(" 300");
-        seen->PicHeight->setText("$20");
-        seen->DefaultPath->setText("/somewhere/else");
-        seen->SaveBtn->click();
-        if (seen && seen->isVisible())
-            seen->reject();
-    });
-    form->SetupBtn->click();
-    EXPECT_TRUE(seen.isNull()) << "the dialog is destroyed when its run ends";
+    TINIForm dialog(shown);
+    EXPECT_FALSE(dialog.SavedSettings());
+    dialog.show();
+    dialog.PicCol->setText("2");
+    dialog.PicWidth->setText(" 300");
+    dialog.PicHeight->setText("$20");
+    dialog.DefaultPath->setText("/somewhere/else");
+    dialog.SaveBtn->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     EXPECT_EQ(ReadFile(IniPath()),
         "; mine\n[SmallIcon]\nPics_In_Row=2\nPicsize_W= 300\nPicsize_H=$20\n[General]\nDefault_Path=/somewhere/else\n");
-    ExpectSettings({ 300, 32, 2, "/somewhere/else" });
+    ASSERT_TRUE(dialog.SavedSettings());
+    ExpectSettings(*dialog.SavedSettings(), { 300, 32, 2, "/somewhere/else" });
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "設定值已經更新！");
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), photos) << "saving moves no folder";
 
-    // Opened again, the dialog shows what was saved.
-    TINIForm again(form.get());
+    // Opened on them, the dialog shows what was saved.
+    TINIForm again(*dialog.SavedSettings());
     EXPECT_EQ(again.PicCol->text(), "2");
     EXPECT_EQ(again.PicWidth->text(), "300");
     EXPECT_EQ(again.PicHeight->text(), "32");
@@ -118,9 +110,8 @@ TEST_F(IniFormTest, SetupButtonRunsTheDialogAndSaveWritesTheFileAndTheSettings)
 
 TEST_F(IniFormTest, CancelAndTheCloseBoxWriteNothing)
 {
-    const ViewerSettings old = form->Settings();
     for (bool closeBox : { false, true }) {
-        TINIForm dialog(form.get());
+        TINIForm dialog(shown);
         dialog.show();
         dialog.PicCol->setText("7");
         dialog.DefaultPath->setText("/x");
@@ -130,15 +121,14 @@ TEST_F(IniFormTest, CancelAndTheCloseBoxWriteNothing)
             dialog.BitBtn1->click();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.SavedSettings());
     }
     EXPECT_EQ(ReadFile(IniPath()), before);
-    ExpectSettings(old);
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(IniFormTest, ABadNumberOrAnUnwritableFileChangesNothingAndKeepsTheDialogOpen)
 {
-    const ViewerSettings old = form->Settings();
     struct Case {
         const char* edit;
         const char* text;
@@ -155,7 +145,7 @@ TEST_F(IniFormTest, ABadNumberOrAnUnwritableFileChangesNothingAndKeepsTheDialogO
     };
     for (const Case& c : cases) {
         messages.messages.clear();
-        TINIForm dialog(form.get());
+        TINIForm dialog(shown);
         dialog.show();
         dialog.DefaultPath->setText("/new/path");
         dialog.findChild<QLineEdit*>(c.edit)->setText(c.text);
@@ -165,28 +155,28 @@ TEST_F(IniFormTest, ABadNumberOrAnUnwritableFileChangesNothingAndKeepsTheDialogO
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
         EXPECT_TRUE(dialog.isVisible()) << c.edit;
         EXPECT_EQ(ReadFile(IniPath()), before) << c.edit;
-        ExpectSettings(old);
+        EXPECT_FALSE(dialog.SavedSettings()) << c.edit;
     }
 
     // The settings file's place is under a regular file.
     messages.messages.clear();
     const std::string blocked = temp.WriteFile("plain", "x") + "/TAVOPhoto.ini";
     ScopedSettingsFile elsewhere(blocked);
-    TINIForm dialog(form.get());
+    TINIForm dialog(shown);
     dialog.show();
     dialog.PicCol->setText("6");
     dialog.SaveBtn->click();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, QString::fromStdString("Unable to write to " + blocked + "."));
     EXPECT_TRUE(dialog.isVisible());
-    ExpectSettings(old);
+    EXPECT_FALSE(dialog.SavedSettings());
     EXPECT_EQ(ReadFile(IniPath()), before);
 }
 
 TEST_F(IniFormTest, BrowseOpensOnTheTypedFolderAndTakesTheChosenOne)
 {
     ScriptedChooser chooser;
-    TINIForm dialog(form.get());
+    TINIForm dialog(shown);
     const std::string other = temp.MakeFolder("other");
 
     chooser.answer = other;
@@ -219,8 +209,7 @@ TEST_F(IniFormTest, AReadOnlySettingsFileIsReportedAndStaysAsItWas)
 {
     // Root may write any file; the mode bits still mark this one read-only.
     ASSERT_EQ(chmod(IniPath().c_str(), 0444), 0);
-    const ViewerSettings old = form->Settings();
-    TINIForm dialog(form.get());
+    TINIForm dialog(shown);
     dialog.show();
     dialog.PicWidth->setText("300");
     dialog.SaveBtn->click();
@@ -232,15 +221,15 @@ TEST_F(IniFormTest, AReadOnlySettingsFileIsReportedAndStaysAsItWas)
     struct stat info { };
     ASSERT_EQ(stat(IniPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0444u);
-    ExpectSettings(old);
+    EXPECT_FALSE(dialog.SavedSettings());
 }
 
 TEST_F(IniFormTest, TwoRunningCopiesKeepEachOthersChanges)
 {
     // Each dialog stands for one running copy of the program, opened on the
     // same settings.
-    TINIForm first(form.get());
-    TINIForm second(form.get());
+    TINIForm first(shown);
+    TINIForm second(shown);
     first.PicWidth->setText("300");
     first.SaveBtn->click();
     second.PicHeight->setText("100");
@@ -252,7 +241,7 @@ TEST_F(IniFormTest, TwoRunningCopiesKeepEachOthersChanges)
     // Saving without a change leaves the file alone.
     const std::string now = ReadFile(IniPath());
     ASSERT_EQ(chmod(IniPath().c_str(), 0444), 0);
-    TINIForm unchanged(form.get());
+    TINIForm unchanged(shown);
     unchanged.SaveBtn->click();
     EXPECT_EQ(ReadFile(IniPath()), now);
     ASSERT_EQ(messages.messages.size(), 3u);
