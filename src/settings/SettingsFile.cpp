@@ -69,14 +69,8 @@ std::string SettingsFilePath()
 }
 
 ScopedSettingsFile::ScopedSettingsFile(std::string path)
-    : previous_(std::move(overridePath))
+    : ScopedOverride(overridePath, std::move(path))
 {
-    overridePath = std::move(path);
-}
-
-ScopedSettingsFile::~ScopedSettingsFile()
-{
-    overridePath = std::move(previous_);
 }
 
 } // namespace tavo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScopedOverride.h"
+
 #include <cstdint>
 #include <string>
 
@@ -34,15 +36,9 @@ std::string SettingsFileIn(const std::string& programFolder);
 // place.
 std::string SettingsFilePath();
 
-class ScopedSettingsFile {
+class ScopedSettingsFile : public ScopedOverride<std::string> {
 public:
     explicit ScopedSettingsFile(std::string path);
-    ~ScopedSettingsFile();
-    ScopedSettingsFile(const ScopedSettingsFile&) = delete;
-    ScopedSettingsFile& operator=(const ScopedSettingsFile&) = delete;
-
-private:
-    std::string previous_;
 };
 
 } // namespace tavo
