@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <utility>
 
 namespace tavo {
 
@@ -48,16 +49,6 @@ void Turn(ImageControl& control, QProgressBar& bar, TurnDirection direction)
     control.SetPicture(std::move(turned));
 }
 
-void TurnCounterClockwise(ImageControl& control, QProgressBar& bar)
-{
-    Turn(control, bar, TurnDirection::CounterClockwise);
-}
-
-void TurnClockwise(ImageControl& control, QProgressBar& bar)
-{
-    Turn(control, bar, TurnDirection::Clockwise);
-}
-
 void OpenInAssociatedProgram(const std::string& path)
 {
     const QString message = ShellResultMessage(OpenWithDefaultProgram(path));
@@ -65,20 +56,93 @@ void OpenInAssociatedProgram(const std::string& path)
         ShowMessage(message);
 }
 
+// One picture page's toolbar: the single-picture page and the selection
+// page's preview each have one, over their own image control. Its buttons run
+// the window's handlers of their names; the handlers act through it.
+class PictureToolbar {
+public:
+    struct Buttons {
+        QAbstractButton* OpenApp;
+        QAbstractButton* FitSize;
+        QAbstractButton* FullSize;
+        QAbstractButton* P90;
+        QAbstractButton* N90;
+    };
+    // The window's click handlers, button for button.
+    struct Handlers {
+        void (TMainForm::*OpenApp)();
+        void (TMainForm::*FitSize)();
+        void (TMainForm::*FullSize)();
+        void (TMainForm::*P90)();
+        void (TMainForm::*N90)();
+    };
+
+    PictureToolbar(const Buttons& buttons, ImageControl& view, QScrollArea& viewScroll, QProgressBar& bar)
+        : buttons_(buttons)
+        , view_(view)
+        , viewScroll_(viewScroll)
+        , bar_(bar)
+    {
+    }
+
+    // Each button's click runs its handler, inside Guarded.
+    void Connect(TMainForm& form, const Handlers& handlers) const
+    {
+        const std::pair<QAbstractButton*, void (TMainForm::*)()> bindings[] = {
+            { buttons_.OpenApp, handlers.OpenApp },
+            { buttons_.FitSize, handlers.FitSize },
+            { buttons_.FullSize, handlers.FullSize },
+            { buttons_.P90, handlers.P90 },
+            { buttons_.N90, handlers.N90 },
+        };
+        for (const auto& binding : bindings) {
+            const auto handler = binding.second;
+            QObject::connect(binding.first, &QAbstractButton::clicked, &form,
+                GuardedSlot([&form, handler](bool) { (form.*handler)(); }));
+        }
+    }
+
+    void Fit() const { FitPicture(view_, viewScroll_); }
+    void ActualSize() const { ShowActualSize(view_); }
+    // Every turn ends with a click of Fit, also one that turned nothing.
+    void TurnCounterClockwise() const { TurnAndFit(TurnDirection::CounterClockwise); }
+    void TurnClockwise() const { TurnAndFit(TurnDirection::Clockwise); }
+
+private:
+    void TurnAndFit(TurnDirection direction) const
+    {
+        Turn(view_, bar_, direction);
+        buttons_.FitSize->click();
+    }
+
+    Buttons buttons_;
+    ImageControl& view_;
+    QScrollArea& viewScroll_;
+    QProgressBar& bar_;
+};
+
+PictureToolbar PicturePageToolbar(TMainForm& form)
+{
+    return PictureToolbar({ form.PVOpenAppBtn, form.PVFitSizeBtn, form.PVFullSizeBtn, form.PVP90Btn, form.PVN90Btn },
+        *form.PicView, *form.PicViewScroll, *form.PB);
+}
+
+PictureToolbar PreviewToolbar(TMainForm& form)
+{
+    return PictureToolbar({ form.SVOpenAppBtn, form.SVFitSizeBtn, form.SVFullSizeBtn, form.SVP90Btn, form.SVN90Btn },
+        *form.SelectedView, *form.SelectedViewScroll, *form.PB);
+}
+
 } // namespace
 
 void TMainForm::ConnectPictureHandlers()
 {
-    connect(PVOpenAppBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { PVOpenAppBtnClick(); }));
-    connect(PVFitSizeBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { PVFitSizeBtnClick(); }));
-    connect(PVFullSizeBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { PVFullSizeBtnClick(); }));
-    connect(PVP90Btn, &QToolButton::clicked, this, GuardedSlot([this](bool) { PVP90BtnClick(); }));
-    connect(PVN90Btn, &QToolButton::clicked, this, GuardedSlot([this](bool) { PVN90BtnClick(); }));
-    connect(SVOpenAppBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { SVOpenAppBtnClick(); }));
-    connect(SVFitSizeBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { SVFitSizeBtnClick(); }));
-    connect(SVFullSizeBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { SVFullSizeBtnClick(); }));
-    connect(SVP90Btn, &QToolButton::clicked, this, GuardedSlot([this](bool) { SVP90BtnClick(); }));
-    connect(SVN90Btn, &QToolButton::clicked, this, GuardedSlot([this](bool) { SVN90BtnClick(); }));
+    PicturePageToolbar(*this).Connect(*this,
+        { &TMainForm::PVOpenAppBtnClick, &TMainForm::PVFitSizeBtnClick, &TMainForm::PVFullSizeBtnClick,
+            &TMainForm::PVP90BtnClick, &TMainForm::PVN90BtnClick });
+    PreviewToolbar(*this).Connect(*this,
+        { &TMainForm::SVOpenAppBtnClick, &TMainForm::SVFitSizeBtnClick, &TMainForm::SVFullSizeBtnClick,
+            &TMainForm::SVP90BtnClick, &TMainForm::SVN90BtnClick });
 }
 
 void TMainForm::PVOpenAppBtnClick()
@@ -88,24 +152,22 @@ void TMainForm::PVOpenAppBtnClick()
 
 void TMainForm::PVFitSizeBtnClick()
 {
-    FitPicture(*PicView, *PicViewScroll);
+    PicturePageToolbar(*this).Fit();
 }
 
 void TMainForm::PVFullSizeBtnClick()
 {
-    ShowActualSize(*PicView);
+    PicturePageToolbar(*this).ActualSize();
 }
 
 void TMainForm::PVP90BtnClick()
 {
-    TurnCounterClockwise(*PicView, *PB);
-    PVFitSizeBtn->click();
+    PicturePageToolbar(*this).TurnCounterClockwise();
 }
 
 void TMainForm::PVN90BtnClick()
 {
-    TurnClockwise(*PicView, *PB);
-    PVFitSizeBtn->click();
+    PicturePageToolbar(*this).TurnClockwise();
 }
 
 void TMainForm::SVOpenAppBtnClick()
@@ -116,24 +178,22 @@ void TMainForm::SVOpenAppBtnClick()
 
 void TMainForm::SVFitSizeBtnClick()
 {
-    FitPicture(*SelectedView, *SelectedViewScroll);
+    PreviewToolbar(*this).Fit();
 }
 
 void TMainForm::SVFullSizeBtnClick()
 {
-    ShowActualSize(*SelectedView);
+    PreviewToolbar(*this).ActualSize();
 }
 
 void TMainForm::SVP90BtnClick()
 {
-    TurnCounterClockwise(*SelectedView, *PB);
-    SVFitSizeBtn->click();
+    PreviewToolbar(*this).TurnCounterClockwise();
 }
 
 void TMainForm::SVN90BtnClick()
 {
-    TurnClockwise(*SelectedView, *PB);
-    SVFitSizeBtn->click();
+    PreviewToolbar(*this).TurnClockwise();
 }
 
 } // namespace tavo

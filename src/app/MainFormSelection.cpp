@@ -6,6 +6,7 @@
 #include "platform/FileText.h"
 #include "platform/FolderEntries.h"
 #include "platform/MessageBox.h"
+#include "platform/SizeText.h"
 #include "selection/SelectionList.h"
 #include "viewer/PictureLoading.h"
 

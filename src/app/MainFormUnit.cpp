@@ -99,8 +99,7 @@ void TMainForm::ConnectHandlers()
 void TMainForm::SetSettings(const ViewerSettings& settings)
 {
     Viewer = settings;
-    if (Viewer.ThumbsPerRow < 1)
-        Viewer.ThumbsPerRow = 3;
+    Viewer.ThumbsPerRow = SettingNumberOr(settings.ThumbsPerRow, ViewerSettings().ThumbsPerRow);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

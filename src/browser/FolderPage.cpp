@@ -6,9 +6,9 @@
 #include "platform/Big5.h"
 #include "platform/FolderEntries.h"
 #include "platform/NaturalOrder.h"
+#include "platform/SizeText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -150,9 +150,7 @@ void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::st
 
 std::string ThumbnailLabel(const std::string& name, std::int32_t size)
 {
-    char kilobytes[64];
-    std::snprintf(kilobytes, sizeof kilobytes, "%8.1f", size * 0.0009765625);
-    return name + "  (" + kilobytes + "kb)";
+    return name + "  (" + SizeText(size, 8) + ")";
 }
 
 std::int32_t FileSizeOf(const std::string& path)

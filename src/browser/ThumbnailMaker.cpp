@@ -5,6 +5,7 @@
 #include "viewer/BitmapDecoding.h"
 #include "viewer/ExifOrientation.h"
 #include "viewer/JpegDecoding.h"
+#include "viewer/JpegErrors.h"
 
 #include <QColorSpace>
 #include <algorithm>
@@ -93,11 +94,6 @@ std::optional<QImage> FromExifThumbnail(const JpegFacts& facts, QSize cell, qrea
     }
 }
 
-struct JpegErrorJump {
-    jpeg_error_mgr manager; // first, so libjpeg's pointer is ours too
-    std::jmp_buf jump;
-};
-
 // libjpeg writes into bytes we own, grown as they fill: nothing of libjpeg's
 // to free, whichever way the encoder ends.
 struct ByteDestination : jpeg_destination_mgr {
@@ -107,12 +103,6 @@ struct ByteDestination : jpeg_destination_mgr {
 constexpr qsizetype kFirstOutputBytes = qsizetype(16) << 10;
 
 extern "C" {
-static void LeaveEncoding(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrorJump*>(info->err)->jump, 1);
-}
-static void IgnoreEncoderOutput(j_common_ptr) { }
-
 static void StartOutput(j_compress_ptr info)
 {
     auto* out = static_cast<ByteDestination*>(info->dest);
@@ -154,7 +144,7 @@ enum class Encoding { Done, Stopped, Failed };
 Encoding Compress(jpeg_compress_struct& info, const QImage& rgb, const QByteArray& profile, const StopAsked& stop,
     ByteDestination& out)
 {
-    auto* errors = reinterpret_cast<JpegErrorJump*>(info.err);
+    auto* errors = reinterpret_cast<JpegErrors*>(info.err);
     if (setjmp(errors->jump))
         return Encoding::Failed;
     jpeg_create_compress(&info);
@@ -246,10 +236,8 @@ QByteArray EncodeThumbnail(const QImage& rgb, const QByteArray& colourProfile, c
 {
     const QImage pixels = rgb.format() == QImage::Format_RGB888 ? rgb : rgb.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct info {};
-    JpegErrorJump errors {};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = &LeaveEncoding;
-    errors.manager.output_message = &IgnoreEncoderOutput;
+    JpegErrors errors {};
+    info.err = errors.Use();
     ByteDestination out {};
     out.init_destination = &StartOutput;
     out.empty_output_buffer = &GrowOutput;

@@ -117,14 +117,8 @@ std::optional<std::string> ChooseFolder(QWidget* parent, const std::string& star
 }
 
 ScopedFolderChooser::ScopedFolderChooser(FolderChooser& chooser)
-    : previous_(currentChooser)
+    : ScopedOverride(currentChooser, &chooser)
 {
-    currentChooser = &chooser;
-}
-
-ScopedFolderChooser::~ScopedFolderChooser()
-{
-    currentChooser = previous_;
 }
 
 } // namespace tavo

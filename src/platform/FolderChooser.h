@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScopedOverride.h"
+
 #include <optional>
 #include <string>
 
@@ -31,15 +33,9 @@ public:
 // not, nothing is chosen. Throws AppError when the folder cannot be created.
 std::optional<std::string> ChooseFolder(QWidget* parent, const std::string& startFolder, FolderCreation creation);
 
-class ScopedFolderChooser {
+class ScopedFolderChooser : public ScopedOverride<FolderChooser*> {
 public:
     explicit ScopedFolderChooser(FolderChooser& chooser);
-    ~ScopedFolderChooser();
-    ScopedFolderChooser(const ScopedFolderChooser&) = delete;
-    ScopedFolderChooser& operator=(const ScopedFolderChooser&) = delete;
-
-private:
-    FolderChooser* previous_;
 };
 
 } // namespace tavo

@@ -18,6 +18,7 @@ namespace tavo {
 namespace {
 
 constexpr QRgb kTransparent = 0x00000000;
+constexpr int kDialogGlyphSide = 20;
 
 // The colours the 16-colour glyphs are drawn in: transparency and fifteen
 // opaque colours, so the colour table never exceeds sixteen entries.
@@ -197,6 +198,47 @@ QImage EmblemPicture(int size, bool antialias = true)
     return image;
 }
 
+// Two overlapping pages, the back one white, the front one blue with lines
+// of text: the copy buttons of the main window and of the copy dialog, each
+// at its own size.
+struct TwoPagesLayout {
+    QRectF back;
+    QRectF front;
+    qreal firstLine; // below the front page's top edge
+    qreal lineStep;
+    int lines;
+    bool backLine; // a short grey line on the back page too
+};
+
+void DrawTwoPages(QPainter& painter, const TwoPagesLayout& layout)
+{
+    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(layout.back);
+    if (layout.backLine) {
+        painter.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
+        painter.drawLine(layout.back.topLeft() + QPointF(2, 2), layout.back.topLeft() + QPointF(4, 2));
+    }
+    painter.setPen(QPen(QColor(0x00, 0x00, 0x80), 1));
+    painter.setBrush(QColor(0x1E, 0x5A, 0xD2));
+    painter.drawRect(layout.front);
+    painter.setPen(QPen(QColor(0xB4, 0xD7, 0xFF), 1));
+    for (int line = 0; line < layout.lines; ++line) {
+        const qreal y = layout.front.top() + layout.firstLine + line * layout.lineStep;
+        painter.drawLine(QPointF(layout.front.left() + 2, y), QPointF(layout.front.right() - 2, y));
+    }
+}
+
+// The dialogs' glyphs share their size and keep the canvas's depth.
+template <class Draw> QImage DialogGlyph(Draw draw)
+{
+    QImage image = Canvas(kDialogGlyphSide, kDialogGlyphSide);
+    QPainter painter(&image);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
 QImage TrueColour(const QImage& drawn)
 {
     return drawn.convertToFormat(QImage::Format_ARGB32);
@@ -303,19 +345,7 @@ QImage TwoPagesGlyph()
 {
     QImage image = Canvas(15, 13);
     QPainter painter(&image);
-
-    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(0.5, 0.5, 8, 9));
-    painter.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 1));
-    painter.drawLine(QPointF(2.5, 2.5), QPointF(4.5, 2.5));
-
-    painter.setPen(QPen(QColor(0x00, 0x00, 0x80), 1));
-    painter.setBrush(QColor(0x1E, 0x5A, 0xD2));
-    painter.drawRect(QRectF(5.5, 3.5, 8, 9));
-    painter.setPen(QPen(QColor(0xB4, 0xD7, 0xFF), 1));
-    for (int y = 6; y <= 10; y += 2)
-        painter.drawLine(QPointF(7.5, y + 0.5), QPointF(11.5, y + 0.5));
+    DrawTwoPages(painter, { QRectF(0.5, 0.5, 8, 9), QRectF(5.5, 3.5, 8, 9), 3, 2, 3, true });
     painter.end();
     return TrueColour(image);
 }
@@ -423,6 +453,32 @@ QImage BannerPicture()
     painter.drawLine(4, 30, 165, 30);
     painter.end();
     return image;
+}
+
+QImage GreenTickGlyph()
+{
+    return DialogGlyph([](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x00, 0x80, 0x00), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({ QPointF(3, 10.5), QPointF(8, 15.5), QPointF(17, 4.5) }));
+    });
+}
+
+QImage RedCrossGlyph()
+{
+    return DialogGlyph([](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xE0, 0x00, 0x00), 3.5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(4, 4), QPointF(16, 16));
+        painter.drawLine(QPointF(16, 4), QPointF(4, 16));
+    });
+}
+
+QImage CopyPagesGlyph()
+{
+    return DialogGlyph([](QPainter& painter) {
+        DrawTwoPages(painter, { QRectF(1.5, 1.5, 11, 13), QRectF(7.5, 5.5, 11, 13), 4, 3, 3, false });
+    });
 }
 
 QImage ApplicationEmblem()

@@ -19,4 +19,9 @@ QImage ApplicationEmblem(); // 32 x 32, 16 colours: the application icon
 QImage ApplicationIconPicture(int size); // size x size, true colour: the emblem drawn at that size
 QIcon ApplicationIcon();
 
+// The pictures on the two dialogs' buttons, 20 x 20, true colour.
+QImage GreenTickGlyph(); // the settings dialog's save
+QImage RedCrossGlyph(); // both dialogs' cancel
+QImage CopyPagesGlyph(); // the copy dialog's copy: TwoPagesGlyph's two pages, larger
+
 } // namespace tavo

@@ -51,14 +51,8 @@ bool AskQuestion(const QString& text, const QString& yes, const QString& no)
 }
 
 ScopedMessageSink::ScopedMessageSink(MessageSink& sink)
-    : previous_(currentSink)
+    : ScopedOverride(currentSink, &sink)
 {
-    currentSink = &sink;
-}
-
-ScopedMessageSink::~ScopedMessageSink()
-{
-    currentSink = previous_;
 }
 
 } // namespace tavo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScopedOverride.h"
+
 #include <QString>
 
 namespace tavo {
@@ -28,15 +30,9 @@ void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::None);
 // application's title as its caption; true for yes. Closing the box is no.
 bool AskQuestion(const QString& text, const QString& yes, const QString& no);
 
-class ScopedMessageSink {
+class ScopedMessageSink : public ScopedOverride<MessageSink*> {
 public:
     explicit ScopedMessageSink(MessageSink& sink);
-    ~ScopedMessageSink();
-    ScopedMessageSink(const ScopedMessageSink&) = delete;
-    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
-
-private:
-    MessageSink* previous_;
 };
 
 } // namespace tavo

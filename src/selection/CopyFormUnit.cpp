@@ -6,9 +6,9 @@
 #include "platform/FixedDialog.h"
 #include "platform/FolderChooser.h"
 #include "platform/FolderEntries.h"
+#include "platform/Glyphs.h"
 #include "platform/MessageBox.h"
 #include "selection/CopyToFolder.h"
-#include "selection/DialogGlyphs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -117,11 +117,4 @@ QString TotalSizesCaption(const SelectionTotals& totals)
     return QString::fromUtf8("大小： ") + QString::fromLatin1(megabytes);
 }
 
-std::string SizeText(std::int32_t size)
-{
-    char kilobytes[64];
-    std::snprintf(kilobytes, sizeof kilobytes, "%.1fkb", size * 0.0009765625);
-    return kilobytes;
-}
-
 } // namespace tavo

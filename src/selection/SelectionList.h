@@ -68,7 +68,4 @@ SelectionTotals CountSelection(const SelectionCells& cells);
 QString TotalFilesCaption(const SelectionTotals& totals);
 QString TotalSizesCaption(const SelectionTotals& totals);
 
-// "%.1fkb" of the file's size, as a new row shows it.
-std::string SizeText(std::int32_t size);
-
 } // namespace tavo

@@ -6,7 +6,6 @@
 #include "platform/FolderChooser.h"
 #include "platform/Glyphs.h"
 #include "platform/MessageBox.h"
-#include "selection/DialogGlyphs.h"
 #include "settings/SettingsSave.h"
 
 #include <QPixmap>

@@ -15,10 +15,9 @@ constexpr char FileName[] = "TAVOPhoto.ini";
 
 std::string overridePath;
 
-std::int32_t PositiveOr(const std::string& text, std::int32_t fallback)
+std::int32_t ReadNumber(const IniFile& file, const char* key, std::int32_t fallback)
 {
-    const auto number = ParseWholeNumber(text);
-    return number && *number >= 1 ? *number : fallback;
+    return SettingNumberOr(ParseWholeNumber(file.ReadString("SmallIcon", key)), fallback);
 }
 
 std::string ExecutableFolder()
@@ -34,13 +33,19 @@ std::string ExecutableFolder()
 
 } // namespace
 
+std::int32_t SettingNumberOr(std::optional<std::int32_t> number, std::int32_t fallback)
+{
+    return number && *number >= kLeastSettingNumber ? *number : fallback;
+}
+
 StoredSettings ReadSettings(const IniFile& file)
 {
     StoredSettings stored;
     ViewerSettings& settings = stored.settings;
-    settings.ThumbsPerRow = PositiveOr(file.ReadString("SmallIcon", "Pics_In_Row"), 3);
-    settings.ThumbWidth = PositiveOr(file.ReadString("SmallIcon", "Picsize_W"), 260);
-    settings.ThumbHeight = PositiveOr(file.ReadString("SmallIcon", "Picsize_H"), 192);
+    const ViewerSettings defaults;
+    settings.ThumbsPerRow = ReadNumber(file, "Pics_In_Row", defaults.ThumbsPerRow);
+    settings.ThumbWidth = ReadNumber(file, "Picsize_W", defaults.ThumbWidth);
+    settings.ThumbHeight = ReadNumber(file, "Picsize_H", defaults.ThumbHeight);
     stored.DefaultPath = file.ReadString("General", "Default_Path");
     settings.DefaultFolder = stored.DefaultPath.empty() ? "/" : stored.DefaultPath;
     return stored;
@@ -69,14 +74,8 @@ std::string SettingsFilePath()
 }
 
 ScopedSettingsFile::ScopedSettingsFile(std::string path)
-    : previous_(std::move(overridePath))
+    : ScopedOverride(overridePath, std::move(path))
 {
-    overridePath = std::move(path);
-}
-
-ScopedSettingsFile::~ScopedSettingsFile()
-{
-    overridePath = std::move(previous_);
 }
 
 } // namespace tavo

@@ -1,19 +1,28 @@
 #pragma once
 
+#include "platform/ScopedOverride.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavo {
 
 class IniFile;
 
-// The four settings the main window holds.
+// The four settings the main window holds, with their defaults.
 struct ViewerSettings {
     std::int32_t ThumbWidth = 260;
     std::int32_t ThumbHeight = 192;
     std::int32_t ThumbsPerRow = 3; // never below 1
     std::string DefaultFolder = "/";
 };
+
+// The three numbers are sizes and a count: one below 1 is no setting. Where
+// one is read, its default stands in its place; a save refuses it.
+constexpr std::int32_t kLeastSettingNumber = 1;
+// number, or fallback when there is none or it is below 1.
+std::int32_t SettingNumberOr(std::optional<std::int32_t> number, std::int32_t fallback);
 
 // What the settings file holds, read with the defaults applied; DefaultPath
 // is the Default_Path text as read (empty when missing).
@@ -34,15 +43,9 @@ std::string SettingsFileIn(const std::string& programFolder);
 // place.
 std::string SettingsFilePath();
 
-class ScopedSettingsFile {
+class ScopedSettingsFile : public ScopedOverride<std::string> {
 public:
     explicit ScopedSettingsFile(std::string path);
-    ~ScopedSettingsFile();
-    ScopedSettingsFile(const ScopedSettingsFile&) = delete;
-    ScopedSettingsFile& operator=(const ScopedSettingsFile&) = delete;
-
-private:
-    std::string previous_;
 };
 
 } // namespace tavo

@@ -7,13 +7,13 @@
 namespace tavo {
 namespace {
 
-// A whole number of at least 1, which is what start-up takes from the file.
+// A whole number start-up would take from the file.
 std::int32_t PositiveNumberOf(const std::string& text, const char* what)
 {
     const auto number = ParseWholeNumber(text);
     if (!number)
         throw AppError("'" + text + "' is not a valid integer value");
-    if (*number < 1)
+    if (*number < kLeastSettingNumber)
         throw AppError("'" + text + "' is not a valid " + what + ": it must be at least 1");
     return *number;
 }

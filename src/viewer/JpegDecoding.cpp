@@ -4,6 +4,7 @@
 #include "viewer/BitmapMemory.h"
 #include "viewer/ExifOrientation.h"
 #include "viewer/JpegErrorText.h"
+#include "viewer/JpegErrors.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,37 +21,7 @@ namespace tavo {
 
 namespace {
 
-// libjpeg is C: its fatal error leaves through longjmp back to the step that
-// called it, never through a C++ exception thrown across C frames.
-struct JpegErrors {
-    jpeg_error_mgr manager; // first, so libjpeg's pointer is ours too
-    std::jmp_buf jump;
-    int code = 0;
-    bool endedEarly = false; // the source ran dry and made up an end marker
-    bool sawFrame = false; // the frame header was read: the size is known
-};
-
 extern "C" {
-static void LeaveStep(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    errors->code = errors->manager.msg_code;
-    std::longjmp(errors->jump, 1);
-}
-
-// Warnings and traces are not shown, but two of them tell what went wrong
-// when a fatal error follows.
-static void NoteMessage(j_common_ptr info, int)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    if (errors->manager.msg_code == JWRN_JPEG_EOF)
-        errors->endedEarly = true;
-    else if (errors->manager.msg_code == JTRC_SOF && !errors->endedEarly)
-        errors->sawFrame = true; // a frame read past the end holds made-up numbers
-}
-
-static void IgnoreOutput(j_common_ptr) { }
-
 // A file source with a larger buffer than jpeg_stdio_src's 4 KB: libjpeg-
 // turbo's fast Huffman path needs some hundreds of bytes per block ahead
 // in the buffer, so a small buffer sends much of the file down the slow path.
@@ -151,10 +122,7 @@ public:
 private:
     void SetUpErrors()
     {
-        info_.err = jpeg_std_error(&errors_.manager);
-        errors_.manager.error_exit = &LeaveStep;
-        errors_.manager.emit_message = &NoteMessage;
-        errors_.manager.output_message = &IgnoreOutput;
+        info_.err = errors_.Use();
         progress_.progress_monitor = &LimitScans;
     }
 

@@ -1,5 +1,6 @@
 #include "selection/SelectionList.h"
 
+#include "platform/SizeText.h"
 #include "platform/StringGrid.h"
 #include "support/TestFiles.h"
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavo {
+
+// A file's size as the program shows it: kilobytes with one decimal, then
+// "kb" ("1.5kb" in a selection row). With width, the number is right-aligned
+// in that many places, as a thumbnail's label has it ("     1.5kb").
+std::string SizeText(std::int32_t size, int width = 0);
+
+} // namespace tavo
