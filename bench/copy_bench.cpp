@@ -4,10 +4,10 @@
 // each iteration starts with a clean page cache of dirty pages.
 #include "BenchFolder.h"
 #include "app/Application.h"
-#include "platform/FileText.h"
-#include "platform/MessageBox.h"
-#include "selection/CopyFormUnit.h"
-#include "selection/CopyToFolder.h"
+#include "controls/MessageBox.h"
+#include "core/base/FileText.h"
+#include "core/selection/CopyToFolder.h"
+#include "windows/CopyFormUnit.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // which the page needs anyway.
 //   build/bench/folder_scan_bench
 #include "BenchFolder.h"
-#include "browser/FolderPage.h"
+#include "core/page/FolderPage.h"
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>

@@ -3,9 +3,9 @@
 //   build/bench/page_load_bench
 #include "BenchFolder.h"
 #include "app/Application.h"
-#include "browser/FolderPage.h"
-#include "browser/PageLoader.h"
-#include "browser/WebView.h"
+#include "controls/web/PageLoader.h"
+#include "controls/web/WebView.h"
+#include "core/page/FolderPage.h"
 
 #include <QApplication>
 #include <QWebEnginePage>

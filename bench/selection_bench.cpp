@@ -2,8 +2,8 @@
 // size read from disk), and adding a picture to a list of 10,000 rows.
 //   build/bench/selection_bench
 #include "BenchFolder.h"
-#include "platform/StringGrid.h"
-#include "selection/SelectionList.h"
+#include "controls/StringGrid.h"
+#include "core/selection/SelectionList.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // window is shown with its first document; with the argument "page", once
 // its first page has also finished loading. Then it quits.
 #include "app/Application.h"
-#include "app/MainFormUnit.h"
+#include "windows/MainFormUnit.h"
 
 #include <QCoreApplication>
 #include <QTimer>

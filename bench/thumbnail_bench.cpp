@@ -10,11 +10,11 @@
 // The photos are made here from a generated picture with real detail
 // (baseline JPEG, quality 90), once per run, in /tmp, removed at exit.
 #include "app/Application.h"
-#include "browser/FolderPage.h"
-#include "browser/PageLoader.h"
-#include "browser/PictureAddress.h"
-#include "browser/ThumbnailMaker.h"
-#include "browser/WebView.h"
+#include "controls/web/PageLoader.h"
+#include "controls/web/WebView.h"
+#include "core/page/FolderPage.h"
+#include "core/page/PictureAddress.h"
+#include "core/thumbnails/ThumbnailMaker.h"
 
 #include "BenchFolder.h"
 #include <QApplication>

@@ -3,10 +3,10 @@
 //   a quarter turn of that picture beside a memcpy of its bitmap,
 //   the first paint after a fit beside a repaint, and a turn's peak memory.
 //   build/bench/viewer_bench
-#include "platform/ImageControl.h"
-#include "viewer/FitArithmetic.h"
-#include "viewer/PictureLoading.h"
-#include "viewer/QuarterTurn.h"
+#include "controls/ImageControl.h"
+#include "core/pictures/FitArithmetic.h"
+#include "core/pictures/PictureLoading.h"
+#include "core/pictures/QuarterTurn.h"
 
 #include "BenchFolder.h"
 

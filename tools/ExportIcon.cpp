@@ -1,7 +1,7 @@
 // Build-time tool: writes the application icon the program draws as PNG files
 // in a hicolor icon theme tree, so the desktop's menu shows the same picture.
 //   tavo_export_icon OUTPUT_FOLDER ICON_NAME
-#include "platform/Glyphs.h"
+#include "controls/Glyphs.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,18 +1,15 @@
 #include "app/Application.h"
 
-#include "app/MainFormUnit.h"
-#include "app/StartPlace.h"
-#include "browser/WebView.h"
-#include "platform/AppError.h"
-#include "platform/ErrorGuard.h"
-#include "platform/Glyphs.h"
-#include "viewer/BitmapMemory.h"
+#include "controls/ErrorGuard.h"
+#include "controls/Glyphs.h"
+#include "controls/web/WebView.h"
+#include "core/base/AppError.h"
+#include "core/pictures/BitmapMemory.h"
+#include "core/start/StartPlace.h"
+#include "windows/MainFormUnit.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QTimer>
-#include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,10 +21,7 @@ void PrepareProcess()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     WebView::PrepareEngine();
-    // Qt's image reader has one allocation limit for the whole process, so it
-    // is set here, before any thread reads a bitmap: a picture may take what
-    // the machine allows, not Qt's default.
-    QImageReader::setAllocationLimit(int(std::min<std::uint64_t>(PictureMemoryLimit() >> 20, INT_MAX)));
+    LimitImageReading();
 }
 
 std::unique_ptr<TMainForm> OpenMainWindow(const std::string& path)

@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/CommandLine.h"
+#include "core/start/CommandLine.h"
 
 #include <cstdio>
 

@@ -1,15 +1,15 @@
-#include "app/MainFormUnit.h"
+#include "windows/MainFormUnit.h"
 
-#include "platform/FileText.h"
-#include "platform/ReportText.h"
-#include "selection/CopyFormUnit.h"
-#include "settings/IniFormUnit.h"
+#include "core/base/FileText.h"
+#include "core/base/ReportText.h"
+#include "core/pictures/PictureLoading.h"
 #include "support/DamagedFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
-#include "viewer/PictureLoading.h"
+#include "windows/CopyFormUnit.h"
+#include "windows/IniFormUnit.h"
 
 #include <QImageWriter>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "app/MainFormUnit.h"
+#include "windows/MainFormUnit.h"
 
-#include "selection/CopyFormUnit.h"
-#include "settings/IniFormUnit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
+#include "windows/CopyFormUnit.h"
+#include "windows/IniFormUnit.h"
 
 #include <QPointer>
 #include <QTimer>

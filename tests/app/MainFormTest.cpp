@@ -1,4 +1,4 @@
-#include "app/MainFormUnit.h"
+#include "windows/MainFormUnit.h"
 
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"

@@ -1,13 +1,13 @@
 #include "app/Application.h"
-#include "app/MainFormUnit.h"
+#include "windows/MainFormUnit.h"
 
-#include "platform/FileText.h"
-#include "platform/ReportText.h"
+#include "core/base/FileText.h"
+#include "core/base/ReportText.h"
+#include "core/pictures/PictureLoading.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
-#include "viewer/PictureLoading.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/MainFormUnit.h"
+#include "windows/MainFormUnit.h"
 
-#include "settings/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"

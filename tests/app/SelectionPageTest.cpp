@@ -1,6 +1,6 @@
-#include "app/MainFormUnit.h"
+#include "windows/MainFormUnit.h"
 
-#include "platform/FileText.h"
+#include "core/base/FileText.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"

@@ -1,9 +1,10 @@
 // The folder page in the real engine: names of any bytes show, load and
 // click back exactly, and nothing they hold ever runs.
-#include "browser/FolderPage.h"
-#include "browser/PageLoader.h"
-#include "browser/WebView.h"
-#include "platform/FileText.h"
+#include "controls/web/PageLoader.h"
+#include "controls/web/WebView.h"
+#include "core/base/FileText.h"
+#include "core/files/FileSize.h"
+#include "core/page/FolderPage.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"

@@ -1,11 +1,11 @@
 // The folder page in the real engine with thumbnails behind it: every cell
 // gets a small picture we made, damaged files break only their own cell, and
 // nothing the page does not list is served.
-#include "browser/FolderPage.h"
-#include "browser/PageLoader.h"
-#include "browser/PictureAddress.h"
-#include "browser/ThumbnailCells.h"
-#include "browser/WebView.h"
+#include "controls/web/PageLoader.h"
+#include "controls/web/WebView.h"
+#include "core/page/FolderPage.h"
+#include "core/page/PictureAddress.h"
+#include "core/thumbnails/ThumbnailCells.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"

@@ -1,9 +1,9 @@
 #include "CommandPage.h"
-#include "browser/PageLoader.h"
-#include "browser/RequestGuard.h"
-#include "browser/WebView.h"
+#include "controls/web/PageLoader.h"
+#include "controls/web/RequestGuard.h"
+#include "controls/web/WebView.h"
 
-#include "platform/AppError.h"
+#include "core/base/AppError.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"

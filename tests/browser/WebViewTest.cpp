@@ -1,9 +1,9 @@
-#include "browser/WebView.h"
+#include "controls/web/WebView.h"
 
 #include "CommandPage.h"
-#include "browser/PictureAddress.h"
+#include "core/page/PictureAddress.h"
 
-#include "platform/Big5.h"
+#include "core/base/Big5.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"

@@ -1,9 +1,9 @@
-#include "platform/DirectoryListBox.h"
+#include "controls/DirectoryListBox.h"
 
-#include "platform/AppError.h"
-#include "platform/FileText.h"
-#include "platform/FolderEntries.h"
-#include "platform/MessageBox.h"
+#include "controls/MessageBox.h"
+#include "core/base/AppError.h"
+#include "core/base/FileText.h"
+#include "core/files/FolderEntries.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 

@@ -1,9 +1,9 @@
-#include "platform/DriveComboBox.h"
+#include "controls/DriveComboBox.h"
 
-#include "platform/AppError.h"
-#include "platform/FileText.h"
-#include "platform/FolderEntries.h"
-#include "platform/Volumes.h"
+#include "core/base/AppError.h"
+#include "core/base/FileText.h"
+#include "core/files/FolderEntries.h"
+#include "core/files/Volumes.h"
 
 #include <QSignalSpy>
 #include <QTest>

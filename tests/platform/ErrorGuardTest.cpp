@@ -1,7 +1,7 @@
-#include "platform/ErrorGuard.h"
+#include "controls/ErrorGuard.h"
 
-#include "platform/AppError.h"
-#include "platform/ReportText.h"
+#include "core/base/AppError.h"
+#include "core/base/ReportText.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>

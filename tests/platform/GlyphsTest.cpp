@@ -1,4 +1,4 @@
-#include "platform/Glyphs.h"
+#include "controls/Glyphs.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

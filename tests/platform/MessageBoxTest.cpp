@@ -1,7 +1,7 @@
-#include "platform/MessageBox.h"
+#include "controls/MessageBox.h"
 
-#include "platform/AppError.h"
-#include "platform/ErrorGuard.h"
+#include "controls/ErrorGuard.h"
+#include "core/base/AppError.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "platform/StringGrid.h"
+#include "controls/StringGrid.h"
 
-#include "platform/AppError.h"
+#include "core/base/AppError.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
-#include "platform/FolderChooser.h"
-#include "selection/CopyFormUnit.h"
-#include "selection/CopyToFolder.h"
+#include "controls/FolderChooser.h"
+#include "core/selection/CopyToFolder.h"
+#include "core/selection/SelectionList.h"
 #include "selection/FullFileSystem.h"
-#include "selection/SelectionList.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
+#include "windows/CopyFormUnit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

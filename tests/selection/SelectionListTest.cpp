@@ -1,7 +1,7 @@
-#include "selection/SelectionList.h"
+#include "core/selection/SelectionList.h"
 
-#include "platform/SizeText.h"
-#include "platform/StringGrid.h"
+#include "controls/StringGrid.h"
+#include "core/base/SizeText.h"
 #include "support/TestFiles.h"
 
 #include <QSignalSpy>

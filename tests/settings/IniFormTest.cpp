@@ -1,10 +1,10 @@
-#include "platform/FolderChooser.h"
-#include "settings/IniFormUnit.h"
-#include "settings/SettingsFile.h"
+#include "controls/FolderChooser.h"
+#include "core/settings/SettingsFile.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
 #include "support/TestFiles.h"
+#include "windows/IniFormUnit.h"
 
 #include <QApplication>
 #include <QDir>

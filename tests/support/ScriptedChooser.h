@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FolderChooser.h"
+#include "controls/FolderChooser.h"
 
 #include <optional>
 #include <string>

@@ -1,23 +1,12 @@
 #include "support/Wait.h"
 
 #include <QTest>
-#include <QWebEnginePage>
-#include <memory>
 
 namespace tavo::test {
 
 bool WaitFor(const std::function<bool()>& predicate, int timeoutMs)
 {
     return QTest::qWaitFor(predicate, timeoutMs);
-}
-
-QVariant RunJs(QWebEnginePage* page, const QString& script, int timeoutMs)
-{
-    // Shared with the callback, which may come after a timed-out wait.
-    auto result = std::make_shared<std::optional<QVariant>>();
-    page->runJavaScript(script, [result](const QVariant& value) { *result = value; });
-    WaitFor([&] { return result->has_value(); }, timeoutMs);
-    return result->value_or(QVariant());
 }
 
 } // namespace tavo::test

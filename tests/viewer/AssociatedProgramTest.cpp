@@ -1,4 +1,4 @@
-#include "viewer/AssociatedProgram.h"
+#include "core/processes/AssociatedProgram.h"
 #include "ArgumentRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"

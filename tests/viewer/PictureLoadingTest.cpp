@@ -1,12 +1,12 @@
-#include "viewer/PictureLoading.h"
-#include "browser/PictureName.h"
-#include "platform/AppError.h"
-#include "platform/ImageControl.h"
+#include "core/pictures/PictureLoading.h"
+#include "controls/ImageControl.h"
+#include "core/base/AppError.h"
+#include "core/files/PictureName.h"
+#include "core/pictures/BitmapMemory.h"
+#include "core/pictures/JpegErrorText.h"
 #include "support/DamagedFiles.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
-#include "viewer/BitmapMemory.h"
-#include "viewer/JpegErrorText.h"
 
 #include <QImageWriter>
 #include <QSet>

@@ -1,11 +1,11 @@
 #include "ArgumentRecorder.h"
-#include "app/MainFormUnit.h"
+#include "core/pictures/FitArithmetic.h"
+#include "core/pictures/PictureLoading.h"
+#include "core/pictures/QuarterTurn.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
-#include "viewer/FitArithmetic.h"
-#include "viewer/PictureLoading.h"
-#include "viewer/QuarterTurn.h"
+#include "windows/MainFormUnit.h"
 
 #include <QApplication>
 #include <QProgressBar>

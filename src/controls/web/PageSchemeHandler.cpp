@@ -1,0 +1,95 @@
+#include "controls/web/PageSchemeHandler.h"
+
+#include "core/files/PictureName.h"
+#include "core/page/PictureAddress.h"
+#include "core/thumbnails/ThumbnailCells.h"
+#include "core/thumbnails/ThumbnailService.h"
+
+#include <QBuffer>
+#include <QPointer>
+#include <QWebEngineUrlRequestJob>
+
+namespace tavo {
+namespace {
+
+// Answers job with bytes held in memory; the buffer goes with the job.
+void ReplyWith(QWebEngineUrlRequestJob* job, const QByteArray& contentType, const QByteArray& bytes)
+{
+    auto* buffer = new QBuffer(job);
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(contentType, buffer);
+}
+
+} // namespace
+
+bool PageSchemeHandler::IsPageUrl(const QUrl& url)
+{
+    return url.scheme() == QLatin1String(Scheme) && url.path() == QLatin1String("/")
+        && url.query().startsWith(QLatin1String("page="));
+}
+
+QUrl PageSchemeHandler::SetPage(QByteArray page)
+{
+    thumbnails_->NewPage();
+    listed_.clear();
+    // The engine asks for the pictures only once it has started the page and
+    // read it; the first screenful comes sooner when the work starts now.
+    for (const ListedPicture& picture : ListedPictures(page)) {
+        listed_.emplace(picture.path, picture.cell);
+        thumbnails_->Prepare(picture.path, picture.cell, devicePixelRatio_);
+    }
+    page_ = std::move(page);
+    pageUrl_ = QUrl(QStringLiteral("tavo:/?page=%1").arg(++generation_));
+    return pageUrl_;
+}
+
+PageSchemeHandler::PageSchemeHandler(QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent)
+    , thumbnails_(new ThumbnailService(this))
+{
+}
+
+PageSchemeHandler::~PageSchemeHandler() = default;
+
+void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
+{
+    if (job->requestMethod() != "GET") {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QUrl url = job->requestUrl();
+    if (IsPageUrl(url)) {
+        if (url != pageUrl_) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        ReplyWith(job, QByteArrayLiteral("text/html"), page_);
+        return;
+    }
+    const std::optional<std::string> path
+        = PicturePath(url.path(QUrl::FullyEncoded).toLatin1(), url.query(QUrl::FullyEncoded).toLatin1());
+    if (!path || url.hasFragment() || !IsPictureName(*path)) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const auto listed = listed_.find(*path);
+    if (listed == listed_.end()) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    // The engine destroys a job whose request it cancels (a page replaced,
+    // the view closed); the guard then reads null and the answer is dropped.
+    QPointer<QWebEngineUrlRequestJob> guard(job);
+    thumbnails_->Request(*path, listed->second, devicePixelRatio_, [guard](const QByteArray& jpeg) {
+        if (!guard)
+            return;
+        if (jpeg.isEmpty()) {
+            guard->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        ReplyWith(guard, QByteArrayLiteral("image/jpeg"), jpeg);
+    });
+}
+
+} // namespace tavo

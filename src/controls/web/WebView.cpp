@@ -1,0 +1,232 @@
+#include "controls/web/WebView.h"
+
+#include "controls/web/PageCommandChannel.h"
+#include "controls/web/PageSchemeHandler.h"
+#include "controls/web/RequestGuard.h"
+#include "core/processes/ChildReaper.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineView>
+#include <algorithm>
+
+namespace tavo {
+namespace {
+
+constexpr char ZygoteArgument[] = "--type=zygote";
+
+void AddEngineFlag(const char* flag)
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.split(' ').contains(flag)) {
+        flags += flags.isEmpty() ? QByteArray(flag) : QByteArray(" ") + flag;
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
+// After a second death in a row: half a second, doubling up to 16 s, so an
+// engine that cannot start costs next to nothing.
+int RetryPauseMs(int deaths)
+{
+    return 500 << std::min(std::max(deaths - 2, 0), 5);
+}
+
+} // namespace
+
+class WebView::NavigationPage : public QWebEnginePage {
+public:
+    NavigationPage(QWebEngineProfile* profile, WebView* owner)
+        : QWebEnginePage(profile, owner)
+        , owner_(owner)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        if (PageSchemeHandler::IsPageUrl(url))
+            return true; // our own hand-over: no navigation event, as for a stream load
+        if (isMainFrame && url == owner_->pendingNavigation_) {
+            owner_->pendingNavigation_.clear(); // Navigate2 raised the event already
+            return true;
+        }
+        bool cancel = false;
+        owner_->RaiseBeforeNavigate(url.toEncoded().toStdString(), cancel);
+        // Whatever the handler lets pass, the view goes nowhere but home.
+        return !cancel && RequestGuard::IsOwnAddress(url);
+    }
+
+private:
+    WebView* owner_;
+};
+
+void WebView::PrepareEngine()
+{
+    QWebEngineUrlScheme scheme(PageSchemeHandler::Scheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+
+    // Otherwise the engine starts a new render process for every page it is
+    // given, which costs about 300 ms before the page's first picture shows.
+    // Our pages are all of one site, so sharing a process isolates nothing
+    // less.
+    AddEngineFlag("--process-per-site");
+    // A render process is forked from the engine's zygote, and a zygote that
+    // dies is never replaced: no page could be shown for the rest of the run.
+    // Without the sandbox the engine can start render processes itself.
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox"))
+        AddEngineFlag("--no-zygote");
+}
+
+WebView::WebView(QWidget* parent)
+    : QWidget(parent)
+    , layers_(new QStackedLayout(this))
+    , view_(new QWebEngineView(this))
+    , failure_(new QLabel(QString::fromUtf8("無法顯示縮圖頁。"), this))
+{
+    // Off the record: the engine keeps no cache or history on disk.
+    auto* profile = new QWebEngineProfile(this);
+    handler_ = new PageSchemeHandler(profile);
+    profile->installUrlSchemeHandler(PageSchemeHandler::Scheme, handler_);
+    guard_ = new RequestGuard(profile);
+    profile->setUrlRequestInterceptor(guard_);
+
+    page_ = new NavigationPage(profile, this);
+    QWebEngineSettings* settings = page_->settings();
+    for (const auto attribute :
+        { QWebEngineSettings::LocalContentCanAccessRemoteUrls, QWebEngineSettings::DnsPrefetchEnabled,
+            QWebEngineSettings::HyperlinkAuditingEnabled, QWebEngineSettings::AutoLoadIconsForPage,
+            QWebEngineSettings::TouchIconsEnabled, QWebEngineSettings::NavigateOnDropEnabled,
+            QWebEngineSettings::JavascriptCanOpenWindows, QWebEngineSettings::ErrorPageEnabled })
+        settings->setAttribute(attribute, false);
+    new PageCommandChannel(page_, [this](const std::string& address) {
+        bool cancel = false; // nothing to cancel: a command is no navigation
+        RaiseBeforeNavigate(address, cancel);
+    });
+
+    view_->setPage(page_);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setAcceptDrops(false);
+
+    failure_->setObjectName(QStringLiteral("PageFailure"));
+    failure_->setTextFormat(Qt::PlainText);
+    failure_->setAlignment(Qt::AlignCenter);
+    layers_->setContentsMargins(0, 0, 0, 0);
+    layers_->addWidget(view_);
+    layers_->addWidget(failure_);
+    setFocusProxy(view_);
+
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        if (!currentPage_.isNull())
+            LoadCurrentPage();
+    });
+
+    // Only the end of the latest load counts: an earlier one that a newer
+    // load cut short ends too, later.
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.url() != expectedUrl_ || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        FinishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int) { RenderProcessDied(); });
+}
+
+WebView::~WebView()
+{
+    // The page must go before the profile it uses.
+    view_->setPage(nullptr);
+    delete page_;
+}
+
+QWebEnginePage* WebView::Page() const
+{
+    return page_;
+}
+
+bool WebView::ShowsPage() const
+{
+    return layers_->currentWidget() == view_;
+}
+
+void WebView::Navigate2(const QString& url)
+{
+    // The engine does not ask before every navigation ("about:blank" among
+    // them), so the event is raised here.
+    bool cancel = false;
+    RaiseBeforeNavigate(url.toStdString(), cancel);
+    if (cancel || !RequestGuard::IsOwnAddress(QUrl(url)))
+        return;
+    pendingNavigation_ = QUrl(url);
+    expectedUrl_ = pendingNavigation_;
+    loading_ = true;
+    page_->load(pendingNavigation_);
+}
+
+void WebView::LoadPage(const QByteArray& page)
+{
+    currentPage_ = page;
+    retry_.stop(); // a new page is tried at once, however the last tries went
+    LoadCurrentPage();
+}
+
+void WebView::LoadCurrentPage()
+{
+    handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
+    expectedUrl_ = handler_->SetPage(currentPage_);
+    loading_ = true;
+    page_->load(expectedUrl_);
+}
+
+void WebView::FinishLoad(bool ok)
+{
+    if (!loading_)
+        return;
+    loading_ = false;
+    if (ok) {
+        // The engine has started its processes by its first document.
+        if (!hasDocument_)
+            zygotes_ = ChildrenWithArgument(ZygoteArgument);
+        hasDocument_ = true;
+        deaths_ = 0;
+        ShowPage(true);
+    }
+    emit LoadFinished(ok);
+}
+
+void WebView::RenderProcessDied()
+{
+    ReapEndedChildren(zygotes_);
+    // The first "about:blank" has no page to come back to: its wait ends here.
+    if (!PageSchemeHandler::IsPageUrl(expectedUrl_))
+        FinishLoad(false);
+    if (currentPage_.isNull())
+        return;
+    // Once at once; after that the engine is failing, and it is left alone
+    // for a while rather than restarted in a loop.
+    ++deaths_;
+    if (deaths_ > 1)
+        ShowPage(false);
+    retry_.start(deaths_ == 1 ? 0 : RetryPauseMs(deaths_));
+}
+
+void WebView::ShowPage(bool shown)
+{
+    layers_->setCurrentWidget(shown ? static_cast<QWidget*>(view_) : failure_);
+}
+
+void WebView::RaiseBeforeNavigate(const std::string& url, bool& cancel)
+{
+    if (OnBeforeNavigate2)
+        OnBeforeNavigate2(url, cancel);
+}
+
+} // namespace tavo

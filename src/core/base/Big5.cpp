@@ -1,0 +1,58 @@
+#include "core/base/Big5.h"
+
+#include "core/base/AppError.h"
+#include "core/base/FileText.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tavo {
+
+Big5Encoder::Big5Encoder()
+    : handle_(iconv_open("CP950", "UTF-8"))
+{
+    if (handle_ == reinterpret_cast<iconv_t>(-1))
+        throw AppError("The CP950 character set is not available");
+}
+
+Big5Encoder::~Big5Encoder()
+{
+    iconv_close(handle_);
+}
+
+std::string Big5Encoder::Encode(const std::string& utf8)
+{
+    // Plain ASCII is the same in CP950.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8;
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    char buffer[256];
+    while (pos < utf8.size()) {
+        char* in = const_cast<char*>(utf8.data() + pos);
+        std::size_t inLeft = utf8.size() - pos;
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(handle_, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        pos = utf8.size() - inLeft;
+        if (result != static_cast<std::size_t>(-1) || error == E2BIG)
+            continue;
+        // EILSEQ or EINVAL: a character CP950 lacks, or bytes that are not UTF-8.
+        char32_t codePoint = 0;
+        const int length = DecodeUtf8At(utf8, pos, codePoint);
+        out += "&#" + std::to_string(length == 0 ? 0xFFFD : static_cast<unsigned>(codePoint)) + ";";
+        pos += length == 0 ? 1 : static_cast<std::size_t>(length);
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+std::string ToBig5(const std::string& utf8)
+{
+    return Big5Encoder().Encode(utf8);
+}
+
+} // namespace tavo

@@ -1,0 +1,243 @@
+#include "core/files/IniFile.h"
+
+#include "core/base/AppError.h"
+#include "core/files/WriteProtection.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <stdexcept>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavo {
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// The name of a section line, or false when the line opens no section.
+bool SectionName(const std::string& line, std::string& name)
+{
+    if (line.empty() || line[0] != '[')
+        return false;
+    const std::size_t end = line.find(']');
+    name = Trimmed(line.substr(1, end == std::string::npos ? std::string::npos : end - 1));
+    return true;
+}
+
+bool HasLineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// Reads the whole file; a missing file is an empty one. False when the file
+// is there but cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+[[noreturn]] void ThrowUnableToWrite(const std::string& path)
+{
+    throw AppError("Unable to write to " + path);
+}
+
+} // namespace
+
+IniFile IniFile::Load(const std::string& path)
+{
+    std::string text;
+    const bool complete = ReadWholeFile(path, text);
+    IniFile file = Parse(complete ? text : std::string());
+    file.path_ = path;
+    file.complete_ = complete;
+    return file;
+}
+
+IniFile IniFile::Parse(const std::string& text)
+{
+    IniFile file;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        file.lines_.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    file.finalNewline_ = !text.empty() && text.back() == '\n';
+    return file;
+}
+
+std::size_t IniFile::FindKeyLine(const std::string& section, const std::string& key) const
+{
+    bool inSection = false;
+    bool sectionSeen = false;
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        const std::string line = Trimmed(lines_[index]);
+        std::string name;
+        if (SectionName(line, name)) {
+            if (sectionSeen && inSection)
+                break; // only the first section of the name is read
+            inSection = SameName(name, section);
+            sectionSeen = sectionSeen || inSection;
+            continue;
+        }
+        if (!inSection || line.empty() || line[0] == ';')
+            continue;
+        const std::size_t equals = line.find('=');
+        if (SameName(Trimmed(line.substr(0, equals)), key))
+            return index;
+    }
+    return std::string::npos;
+}
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key) const
+{
+    const std::size_t index = FindKeyLine(section, key);
+    if (index == std::string::npos)
+        return {};
+    const std::string line = Trimmed(lines_[index]);
+    const std::size_t equals = line.find('=');
+    std::string value = equals == std::string::npos ? std::string() : Trimmed(line.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value.substr(0, MaxValueBytes);
+}
+
+void IniFile::SetString(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        throw AppError("A setting cannot hold a line break");
+    // New lines end as the file's first line does, so a CR LF file stays one.
+    const std::string ending = !lines_.empty() && !lines_[0].empty() && lines_[0].back() == '\r' ? "\r" : "";
+
+    const std::size_t found = FindKeyLine(section, key);
+    if (found != std::string::npos) {
+        std::string& line = lines_[found];
+        const std::string name = Trimmed(Trimmed(line).substr(0, Trimmed(line).find('=')));
+        const bool crlf = !line.empty() && line.back() == '\r';
+        line = name + "=" + value + (crlf ? "\r" : "");
+        return;
+    }
+
+    // The end of the first section of the name: after its last non-blank line.
+    std::size_t insertAt = std::string::npos;
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        std::string name;
+        const std::string line = Trimmed(lines_[index]);
+        if (SectionName(line, name)) {
+            if (insertAt != std::string::npos)
+                break;
+            if (SameName(name, section))
+                insertAt = index + 1;
+        } else if (insertAt != std::string::npos && !line.empty()) {
+            insertAt = index + 1;
+        }
+    }
+    const std::string entry = key + "=" + value + ending;
+    if (insertAt != std::string::npos) {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
+    } else {
+        lines_.push_back("[" + section + "]" + ending);
+        lines_.push_back(entry);
+    }
+    if (insertAt == std::string::npos || insertAt == lines_.size() - 1)
+        finalNewline_ = true;
+}
+
+std::string IniFile::Text() const
+{
+    std::string text;
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        if (index > 0)
+            text += '\n';
+        text += lines_[index];
+    }
+    if (finalNewline_)
+        text += '\n';
+    return text;
+}
+
+void IniFile::Save() const
+{
+    if (path_.empty())
+        throw std::logic_error("IniFile::Save needs a file loaded from a path");
+    if (!complete_)
+        ThrowUnableToWrite(path_);
+
+    const std::size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    // A file or folder marked read-only stays as it is, also for root, whom
+    // the rename below would let through.
+    if (WriteProtected(path_) || WriteProtected(folder))
+        ThrowUnableToWrite(path_);
+    std::string temporary = folder + "/.TAVOPhoto-ini-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        ThrowUnableToWrite(path_);
+
+    // The new file keeps the old one's permissions.
+    struct stat old { };
+    const mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, Text()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temporary.c_str(), path_.c_str()) != 0) {
+        unlink(temporary.c_str());
+        ThrowUnableToWrite(path_);
+    }
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    SetString(section, key, value);
+    Save();
+}
+
+} // namespace tavo

@@ -1,0 +1,130 @@
+#include "core/page/FolderPage.h"
+
+#include "core/base/Big5.h"
+#include "core/base/NaturalOrder.h"
+#include "core/base/SizeText.h"
+#include "core/files/FileSize.h"
+#include "core/files/FolderEntries.h"
+#include "core/files/PictureName.h"
+#include "core/page/PageEscape.h"
+#include "core/page/PictureAddress.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <memory>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+// Any fixed address that names no real host: the form is never submitted.
+constexpr char FormAddress[] = "http://thumbnails.invalid/";
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+} // namespace
+
+void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encoder& encoder)
+{
+    const std::string Q = "\"'\"";
+    static const char* const head[] = {
+        "<html><head>",
+        "<meta http-equiv='Content-Language' content='zh-tw'>",
+        "<meta http-equiv='Content-Type' content='text/html; charset=big5'>",
+        "<title>TAVO_JPGViewer</title></head>",
+        "<script>",
+        "function PicOnclick( file, action) {",
+    };
+    for (const char* line : head)
+        lines.emplace_back(line);
+    lines.push_back(
+        "  location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+ ');'");
+    lines.emplace_back("}");
+    lines.emplace_back("function CBOnclick( file, action, objIndex) {");
+    lines.emplace_back("var theForm = document.TestForm;");
+    // With a single box the form holds the box itself, not a list of boxes.
+    lines.emplace_back("value = (theForm.ChkBox.length === undefined ? theForm.ChkBox : "
+                       "theForm.ChkBox[objIndex]).checked;");
+    lines.push_back("location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+','+ "
+        + Q + "+ value + " + Q + "+ ');'");
+    lines.emplace_back("}");
+    lines.emplace_back("</script>");
+    lines.emplace_back("<body topmargin='0' leftmargin='0'>");
+    lines.push_back(std::string("<form method='GET' action='") + FormAddress + "' name='TestForm'>");
+    lines.emplace_back("<table border='0' width='100%'>");
+    lines.emplace_back("<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>");
+    lines.push_back(encoder.Encode("<p ID='HeadLine'>現在瀏覽目錄：" + HtmlText(folder) + "</p></font></b>"));
+    lines.emplace_back("</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: "
+                       "100%; margin: 0'></p>");
+    lines.emplace_back("<table border=0 width='100%'>");
+}
+
+void WriteFolderPageTail(PageLines& lines)
+{
+    lines.emplace_back("</tr></table>");
+    lines.emplace_back("</td></tr></table></form></body></html>");
+}
+
+std::optional<std::string> ScanFolder(
+    PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder)
+{
+    std::vector<std::string> names;
+    {
+        std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+        if (!dir)
+            return "Unable to open '" + folder + "' directory.\n";
+        while (const dirent* entry = readdir(dir.get())) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != ".." && entry->d_type != DT_DIR)
+                names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+
+    int index = 0;
+    for (const std::string& name : names) {
+        const std::string path = JoinPath(folder, name);
+        const FileFacts file = ReadFileFacts(path);
+        if (!file.regular || !IsPictureName(path))
+            continue;
+        if (index % settings.ThumbsPerRow == 0)
+            lines.emplace_back(index == 0 ? "<tr>" : "</tr><tr>");
+        WriteThumbnailCell(lines, path, ThumbnailLabel(name, file.size), std::to_string(index), settings, encoder);
+        ++index;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& folder, const ViewerSettings& settings)
+{
+    Big5Encoder encoder;
+    WriteFolderPageHead(lines, folder, encoder);
+    std::optional<std::string> problem = ScanFolder(lines, folder, settings, encoder);
+    WriteFolderPageTail(lines);
+    return problem;
+}
+
+void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
+    const ViewerSettings& settings, Big5Encoder& encoder)
+{
+    const std::string script = ScriptString(label);
+    lines.emplace_back("<td align='center'>");
+    lines.emplace_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
+                       "margin: 0'>");
+    lines.push_back(
+        encoder.Encode("<a href=\"javascript:PicOnclick('" + script + "','view')\"><font size='2'>" + HtmlText(label)));
+    lines.push_back("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('" + script
+        + "','selected'," + index + ")\"></font></a>");
+    lines.emplace_back("</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>");
+    lines.push_back("<img src='" + PictureAddress(path) + "' width='" + std::to_string(settings.ThumbWidth)
+        + "' height='" + std::to_string(settings.ThumbHeight) + "'></p></td></tr></table></td>");
+}
+
+std::string ThumbnailLabel(const std::string& name, std::int32_t size)
+{
+    return name + "  (" + SizeText(size, 8) + ")";
+}
+
+} // namespace tavo

@@ -1,0 +1,39 @@
+#include "core/page/ThumbnailPage.h"
+
+#include "core/base/Big5.h"
+
+namespace tavo {
+
+void WriteEmptyPage(PageLines& lines)
+{
+    static const char* const text[] = {
+        "<html><head>",
+        "<meta http-equiv='Content-Language' content='zh-tw'>",
+        "<meta http-equiv='Content-Type' content='text/html; charset=big5'>",
+        "<title>TAVO_JPGViewer</title></head>",
+        "<body topmargin='0' leftmargin='0'>",
+        "<table border='0' width='100%'>",
+        "<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>",
+        "<p ID='HeadLine'>現在瀏覽目錄：</p></font></b>",
+        "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: 0'></p>",
+        "</td></tr></table></body></html>",
+    };
+    for (const char* line : text)
+        lines.push_back(ToBig5(line));
+}
+
+QByteArray PageBytes(const PageLines& lines)
+{
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(size));
+    for (const std::string& line : lines) {
+        bytes.append(line.data(), static_cast<qsizetype>(line.size()));
+        bytes.append("\r\n", 2);
+    }
+    return bytes;
+}
+
+} // namespace tavo

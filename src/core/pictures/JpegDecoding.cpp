@@ -1,0 +1,374 @@
+#include "core/pictures/JpegDecoding.h"
+
+#include "core/base/AppError.h"
+#include "core/pictures/BitmapMemory.h"
+#include "core/pictures/ExifOrientation.h"
+#include "core/pictures/JpegErrorText.h"
+#include "core/pictures/JpegErrors.h"
+
+#include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace tavo {
+
+namespace {
+
+extern "C" {
+// A file source with a larger buffer than jpeg_stdio_src's 4 KB: libjpeg-
+// turbo's fast Huffman path needs some hundreds of bytes per block ahead
+// in the buffer, so a small buffer sends much of the file down the slow path.
+struct LargeFileSource {
+    jpeg_source_mgr manager; // first, so libjpeg's pointer is ours too
+    std::FILE* file;
+    JOCTET buffer[1 << 16];
+};
+
+static void InitLargeSource(j_decompress_ptr) { }
+
+static boolean FillLargeSource(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<LargeFileSource*>(info->src);
+    std::size_t n = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
+    if (n == 0) {
+        // As jpeg_stdio_src does: a warning, then an end marker, so what was
+        // read shows.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = n;
+    return TRUE;
+}
+
+static void SkipLargeSource(j_decompress_ptr info, long count)
+{
+    auto* source = reinterpret_cast<LargeFileSource*>(info->src);
+    while (count > long(source->manager.bytes_in_buffer)) {
+        count -= long(source->manager.bytes_in_buffer);
+        FillLargeSource(info);
+    }
+    if (count > 0) {
+        source->manager.next_input_byte += count;
+        source->manager.bytes_in_buffer -= std::size_t(count);
+    }
+}
+
+static void TermLargeSource(j_decompress_ptr) { }
+
+// A hostile progressive file can hold thousands of tiny scans, each of which
+// costs a pass over the whole picture; no real encoder writes more than a few
+// dozen.
+constexpr int kMaxScans = 500;
+
+static void LimitScans(j_common_ptr info)
+{
+    if (!info->is_decompressor)
+        return;
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxScans) {
+        info->err->msg_code = JERR_NOT_COMPILED;
+        info->err->error_exit(info);
+    }
+}
+}
+
+// Owns the decoder's state; every way out releases it.
+class JpegDecompressor {
+public:
+    explicit JpegDecompressor(std::FILE* file)
+        : file_(file)
+        , fileStart_(std::ftell(file))
+    {
+        SetUpErrors();
+    }
+    JpegDecompressor(const unsigned char* data, std::size_t size)
+        : data_(data)
+        , size_(size)
+    {
+        SetUpErrors();
+    }
+    ~JpegDecompressor() { jpeg_destroy_decompress(&info_); }
+    JpegDecompressor(const JpegDecompressor&) = delete;
+    JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+
+    jpeg_decompress_struct& Info() { return info_; }
+    int Code() const { return errors_.code; }
+    // The picture's size as its frame header announced, once that was read.
+    bool SawFrame() const { return errors_.sawFrame; }
+    JpegFailure Failure() const;
+
+    // The steps that can fail. setjmp's frame may hold no object with a
+    // destructor, since longjmp would skip it; each returns false on failure.
+    // A thumbnail's read also keeps the colour profile, caps the scans of a
+    // progressive file and, when memoryLimit is not 0, what libjpeg may take
+    // for its whole-picture buffers.
+    bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
+    bool Start();
+    bool ReadRows(uchar* bits, qsizetype bytesPerLine);
+    // Rows through a caller's buffer of 16 rows to sink; stops early when
+    // sink returns false.
+    bool ReadRowsInto(uchar* buffer, qsizetype bytesPerLine, const ScaledJpegReader::RowSink& sink);
+
+private:
+    void SetUpErrors()
+    {
+        info_.err = errors_.Use();
+        progress_.progress_monitor = &LimitScans;
+    }
+
+    jpeg_decompress_struct info_ {};
+    JpegErrors errors_;
+    jpeg_progress_mgr progress_ {};
+    std::FILE* file_ = nullptr;
+    long fileStart_ = 0;
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+bool JpegDecompressor::ReadHeader(bool forThumbnail, long memoryLimit)
+{
+    if (setjmp(errors_.jump))
+        return false;
+    jpeg_create_decompress(&info_);
+    if (forThumbnail)
+        info_.progress = &progress_;
+    if (memoryLimit > 0)
+        info_.mem->max_memory_to_use = memoryLimit;
+    if (file_ != nullptr && forThumbnail) {
+        // From libjpeg's pool: released with the decoder, even after an error.
+        auto* source = static_cast<LargeFileSource*>(
+            info_.mem->alloc_large(reinterpret_cast<j_common_ptr>(&info_), JPOOL_PERMANENT, sizeof(LargeFileSource)));
+        source->file = file_;
+        source->manager.init_source = &InitLargeSource;
+        source->manager.fill_input_buffer = &FillLargeSource;
+        source->manager.skip_input_data = &SkipLargeSource;
+        source->manager.resync_to_restart = &jpeg_resync_to_restart;
+        source->manager.term_source = &TermLargeSource;
+        source->manager.bytes_in_buffer = 0;
+        source->manager.next_input_byte = nullptr;
+        info_.src = &source->manager;
+    } else if (file_ != nullptr)
+        jpeg_stdio_src(&info_, file_);
+    else
+        jpeg_mem_src(&info_, data_, static_cast<unsigned long>(size_));
+    jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+    if (forThumbnail)
+        jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&info_, TRUE);
+    return true;
+}
+
+bool JpegDecompressor::Start()
+{
+    if (setjmp(errors_.jump))
+        return false;
+    info_.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::ReadRows(uchar* bits, qsizetype bytesPerLine)
+{
+    if (setjmp(errors_.jump))
+        return false;
+    constexpr JDIMENSION kBatch = 16;
+    JSAMPROW rows[kBatch];
+    while (info_.output_scanline < info_.output_height) {
+        const JDIMENSION first = info_.output_scanline;
+        const JDIMENSION count = std::min(kBatch, info_.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = bits + qsizetype(first + i) * bytesPerLine;
+        jpeg_read_scanlines(&info_, rows, count);
+    }
+    return true;
+}
+
+bool JpegDecompressor::ReadRowsInto(uchar* buffer, qsizetype bytesPerLine, const ScaledJpegReader::RowSink& sink)
+{
+    if (setjmp(errors_.jump))
+        return false;
+    constexpr JDIMENSION kBatch = 16;
+    JSAMPROW rows[kBatch];
+    for (JDIMENSION i = 0; i < kBatch; ++i)
+        rows[i] = buffer + qsizetype(i) * bytesPerLine;
+    while (info_.output_scanline < info_.output_height) {
+        const JDIMENSION first = info_.output_scanline;
+        const JDIMENSION count = jpeg_read_scanlines(&info_, rows, kBatch);
+        for (JDIMENSION i = 0; i < count; ++i) {
+            if (!sink(rows[i], int(first + i)))
+                return true;
+        }
+    }
+    return true;
+}
+
+JpegFailure JpegDecompressor::Failure() const
+{
+    JpegFailure failure;
+    failure.code = errors_.code;
+    failure.endedEarly = errors_.endedEarly;
+    if (errors_.sawFrame) {
+        failure.width = info_.image_width;
+        failure.height = info_.image_height;
+    }
+    // What libjpeg has taken in: all that was read, less what waits in its
+    // buffer (after the end, that is only the end marker it made up).
+    const std::size_t waiting = info_.src != nullptr && !errors_.endedEarly ? info_.src->bytes_in_buffer : 0;
+    char start[16];
+    std::size_t startSize = 0;
+    if (file_ != nullptr) {
+        const long at = std::ftell(file_);
+        failure.offset = at > fileStart_
+            ? std::uint64_t(at - fileStart_) - std::min<std::uint64_t>(waiting, std::uint64_t(at - fileStart_))
+            : 0;
+        const ssize_t n = pread(fileno(file_), start, sizeof start, fileStart_);
+        startSize = n > 0 ? std::size_t(n) : 0;
+    } else {
+        failure.offset = size_ - std::min(waiting, size_);
+        startSize = std::min(sizeof start, size_);
+        std::copy(data_, data_ + startSize, start);
+    }
+    failure.start.assign(start, startSize);
+    return failure;
+}
+
+[[noreturn]] void ThrowJpegError(const JpegDecompressor& decoder)
+{
+    throw AppError(JpegErrorText(decoder.Failure()));
+}
+
+jpeg_saved_marker_ptr FirstExifBlock(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6
+            && std::equal(marker->data, marker->data + 6, "Exif\0\0"))
+            return marker;
+    }
+    return nullptr;
+}
+
+int SavedOrientation(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1) {
+            const int orientation = ExifOrientation(marker->data, marker->data_length);
+            if (orientation != 1)
+                return orientation;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+struct ScaledJpegReader::State {
+    explicit State(std::FILE* file)
+        : decoder(file)
+    {
+    }
+    State(const unsigned char* data, std::size_t size)
+        : decoder(data, size)
+    {
+    }
+    JpegDecompressor decoder;
+    JpegFacts facts;
+};
+
+ScaledJpegReader::ScaledJpegReader(std::FILE* file, std::uint64_t memoryLimit)
+    : state_(std::make_unique<State>(file))
+{
+    ReadFacts(memoryLimit);
+}
+
+ScaledJpegReader::ScaledJpegReader(const unsigned char* data, std::size_t size, std::uint64_t memoryLimit)
+    : state_(std::make_unique<State>(data, size))
+{
+    ReadFacts(memoryLimit);
+}
+
+ScaledJpegReader::~ScaledJpegReader() = default;
+
+void ScaledJpegReader::ReadFacts(std::uint64_t memoryLimit)
+{
+    JpegDecompressor& decoder = state_->decoder;
+    jpeg_decompress_struct& info = decoder.Info();
+    const long limit = long(std::min<std::uint64_t>(memoryLimit, std::uint64_t(LONG_MAX)));
+    if (!decoder.ReadHeader(true, limit))
+        ThrowJpegError(decoder);
+    JpegFacts& facts = state_->facts;
+    facts.width = int(info.image_width);
+    facts.height = int(info.image_height);
+    facts.progressive = info.progressive_mode != FALSE;
+    facts.orientation = SavedOrientation(info);
+    if (const jpeg_saved_marker_ptr exif = FirstExifBlock(info))
+        facts.exif = QByteArray(reinterpret_cast<const char*>(exif->data), qsizetype(exif->data_length));
+    JOCTET* profile = nullptr;
+    unsigned int profileSize = 0;
+    if (jpeg_read_icc_profile(&info, &profile, &profileSize) && profile != nullptr) {
+        facts.colourProfile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(profileSize));
+        std::free(profile);
+    }
+}
+
+const JpegFacts& ScaledJpegReader::Facts() const
+{
+    return state_->facts;
+}
+
+QSize ScaledJpegReader::ScaledSize(QSize stored, int denominator)
+{
+    // libjpeg rounds a scaled side up.
+    return QSize((stored.width() + denominator - 1) / denominator, (stored.height() + denominator - 1) / denominator);
+}
+
+QSize ScaledJpegReader::Decode(int denominator, const RowSink& sink)
+{
+    JpegDecompressor& decoder = state_->decoder;
+    jpeg_decompress_struct& info = decoder.Info();
+    info.scale_num = 1;
+    info.scale_denom = unsigned(denominator);
+    // The rows are averaged down further, which hides the plain upsampling
+    // of the colour planes; it saves a good share of a small decode.
+    info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
+    if (!decoder.Start())
+        ThrowJpegError(decoder);
+    const QSize size(int(info.output_width), int(info.output_height));
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 3;
+    std::vector<uchar> buffer(std::size_t(bytesPerLine) * 16);
+    if (!decoder.ReadRowsInto(buffer.data(), bytesPerLine, sink))
+        ThrowJpegError(decoder);
+    return size;
+}
+
+QImage DecodeJpeg(std::FILE* file)
+{
+    JpegDecompressor decoder(file);
+    jpeg_decompress_struct& info = decoder.Info();
+    if (!decoder.ReadHeader()) {
+        // A frame header announcing more than the machine can hold is what
+        // the user needs to hear, even when the rest of the header is missing.
+        if (decoder.SawFrame() && decoder.Code() != JERR_IMAGE_TOO_BIG && info.image_width > 0 && info.image_height > 0)
+            CheckPictureFits(info.image_width, info.image_height, 3);
+        ThrowJpegError(decoder);
+    }
+    CheckPictureFits(info.image_width, info.image_height, 3);
+    if (!decoder.Start())
+        ThrowJpegError(decoder);
+    QImage picture = NewBitmap(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    if (!decoder.ReadRows(picture.bits(), picture.bytesPerLine()))
+        ThrowJpegError(decoder);
+    ShowUpright(picture, SavedOrientation(info));
+    return picture;
+}
+
+} // namespace tavo

@@ -1,0 +1,60 @@
+#include "core/settings/SettingsSave.h"
+
+#include "core/base/AppError.h"
+#include "core/base/WholeNumber.h"
+#include "core/files/IniFile.h"
+
+namespace tavo {
+namespace {
+
+// A whole number start-up would take from the file.
+std::int32_t PositiveNumberOf(const std::string& text, const char* what)
+{
+    const auto number = ParseWholeNumber(text);
+    if (!number)
+        throw AppError("'" + text + "' is not a valid integer value");
+    if (*number < kLeastSettingNumber)
+        throw AppError("'" + text + "' is not a valid " + what + ": it must be at least 1");
+    return *number;
+}
+
+struct Key {
+    const char* section;
+    const char* name;
+    std::string SettingsTexts::*text;
+};
+
+// In the order the dialog writes them.
+constexpr Key Keys[] = {
+    { "General", "Default_Path", &SettingsTexts::DefaultPath },
+    { "SmallIcon", "Pics_In_Row", &SettingsTexts::PicsInRow },
+    { "SmallIcon", "Picsize_W", &SettingsTexts::PicWidth },
+    { "SmallIcon", "Picsize_H", &SettingsTexts::PicHeight },
+};
+
+} // namespace
+
+ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown, const SettingsTexts& typed)
+{
+    ViewerSettings settings;
+    settings.DefaultFolder = typed.DefaultPath;
+    settings.ThumbWidth = PositiveNumberOf(typed.PicWidth, "thumbnail width");
+    settings.ThumbHeight = PositiveNumberOf(typed.PicHeight, "thumbnail height");
+    settings.ThumbsPerRow = PositiveNumberOf(typed.PicsInRow, "number of pictures per row");
+
+    // One write of the whole file: a failure half-way would otherwise leave
+    // some keys new and others old.
+    IniFile file = IniFile::Load(path);
+    bool changed = false;
+    for (const Key& key : Keys) {
+        if (typed.*key.text != shown.*key.text) {
+            file.SetString(key.section, key.name, typed.*key.text);
+            changed = true;
+        }
+    }
+    if (changed)
+        file.Save();
+    return settings;
+}
+
+} // namespace tavo

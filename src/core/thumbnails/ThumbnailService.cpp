@@ -1,0 +1,207 @@
+#include "core/thumbnails/ThumbnailService.h"
+
+#include "core/files/PictureName.h"
+#include "core/thumbnails/ThumbnailMaker.h"
+#include "core/thumbnails/ThumbnailSharedCache.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <atomic>
+#include <deque>
+#include <exception>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavo {
+namespace {
+
+std::int64_t ModifiedNs(const struct stat& info)
+{
+    return std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+struct ThumbnailService::Result {
+    QByteArray asked; // the key the work was queued under
+    ThumbnailKey read; // the file as it was read
+    QByteArray jpeg;
+};
+
+// Shared with the pool's runnables, which may outlive a page.
+struct ThumbnailService::Queue {
+    using Flag = std::shared_ptr<std::atomic<bool>>;
+    struct Job {
+        ThumbnailKey key;
+        Flag pageLeft; // set once the job's page is left
+    };
+
+    QMutex mutex;
+    std::deque<ThumbnailKey> keys; // all for the current page
+    Flag pageLeft = std::make_shared<std::atomic<bool>>(false);
+
+    void Push(ThumbnailKey key)
+    {
+        QMutexLocker lock(&mutex);
+        keys.push_back(std::move(key));
+    }
+
+    std::optional<Job> Take()
+    {
+        QMutexLocker lock(&mutex);
+        if (keys.empty())
+            return std::nullopt;
+        Job job { std::move(keys.front()), pageLeft };
+        keys.pop_front();
+        return job;
+    }
+
+    // Drops the queued work and has the running work stop at its next row.
+    void LeavePage()
+    {
+        QMutexLocker lock(&mutex);
+        keys.clear();
+        pageLeft->store(true);
+        pageLeft = std::make_shared<std::atomic<bool>>(false);
+    }
+};
+
+ThumbnailService::ThumbnailService(Options options, QObject* parent)
+    : QObject(parent)
+    , options_(std::move(options))
+    , cache_(options_.cacheBytes)
+    , queue_(std::make_shared<Queue>())
+{
+    pool_.setMaxThreadCount(options_.threads > 0 ? options_.threads : QThread::idealThreadCount());
+}
+
+ThumbnailService::ThumbnailService(QObject* parent)
+    : ThumbnailService(Options { qsizetype(64) << 20, ThumbnailSharedCache::DefaultRoot(), 0 }, parent)
+{
+}
+
+ThumbnailService::~ThumbnailService()
+{
+    NewPage();
+    WaitForIdle();
+}
+
+void ThumbnailService::NewPage()
+{
+    queue_->LeavePage();
+    // Neither the dropped work nor the stopped work answers; a new page's
+    // request for the same picture starts again.
+    waiting_.clear();
+}
+
+void ThumbnailService::WaitForIdle()
+{
+    pool_.waitForDone();
+}
+
+void ThumbnailService::Prepare(const std::string& path, QSize cell, qreal devicePixelRatio)
+{
+    Start(path, cell, devicePixelRatio, Reply());
+}
+
+void ThumbnailService::Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+{
+    Start(path, cell, devicePixelRatio, std::move(reply));
+}
+
+void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+{
+    // stat, not open: a FIFO named like a picture must not block this thread.
+    struct stat info { };
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (reply)
+            reply(QByteArray());
+        return;
+    }
+    ThumbnailKey key { path, std::int64_t(info.st_size), ModifiedNs(info), cell, devicePixelRatio };
+    if (std::optional<QByteArray> cached = cache_.Find(key)) {
+        if (reply)
+            reply(*cached);
+        return;
+    }
+    const QByteArray keyBytes = key.Bytes();
+    const auto waiting = waiting_.find(keyBytes);
+    if (waiting != waiting_.end()) {
+        if (reply)
+            waiting->push_back(std::move(reply));
+        return;
+    }
+    std::vector<Reply>& replies = waiting_[keyBytes];
+    if (reply)
+        replies.push_back(std::move(reply));
+    queue_->Push(std::move(key));
+    // One runnable per key; each takes whatever is first in the queue when
+    // it runs, so the order is the queue's and dropped work costs nothing.
+    pool_.start([queue = queue_, root = options_.sharedCacheRoot, service = this] {
+        const std::optional<Queue::Job> next = queue->Take();
+        if (!next)
+            return;
+        const std::optional<Result> result
+            = Work(next->key, root, [pageLeft = next->pageLeft] { return pageLeft->load(); });
+        if (!result)
+            return;
+        QMetaObject::invokeMethod(
+            service, [service, result = *result] { service->Finish(result); }, Qt::QueuedConnection);
+    });
+}
+
+std::optional<ThumbnailService::Result> ThumbnailService::Work(
+    const ThumbnailKey& key, const QString& sharedCacheRoot, const StopAsked& stop)
+{
+    Result result { key.Bytes(), key, {} };
+    const int fd = open(key.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return result;
+    struct stat info { };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return result;
+    }
+    // The file may have changed since the request: the result belongs to
+    // what was read.
+    result.read.size = std::int64_t(info.st_size);
+    result.read.modifiedNs = ModifiedNs(info);
+    std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
+    if (!file) {
+        close(fd);
+        return result;
+    }
+    try {
+        const QImage shared = ThumbnailSharedCache(sharedCacheRoot)
+                                  .Find(key.path, std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_size),
+                                      key.cell, key.devicePixelRatio);
+        result.jpeg = shared.isNull()
+            ? MakeThumbnail(file.get(), !IsJpegName(key.path), key.cell, key.devicePixelRatio, stop).jpeg
+            : MakeThumbnailOf(shared, key.cell, key.devicePixelRatio, stop).jpeg;
+    } catch (const std::exception&) {
+        // A damaged file, or one too large to hold: its cell shows nothing.
+        result.jpeg.clear();
+    }
+    // Stopped: its page is gone, and nobody waits for it.
+    if (result.jpeg.isEmpty() && Asked(stop))
+        return std::nullopt;
+    return result;
+}
+
+void ThumbnailService::Finish(const Result& result)
+{
+    if (!result.jpeg.isEmpty())
+        cache_.Insert(result.read, result.jpeg);
+    const std::vector<Reply> replies = waiting_.take(result.asked);
+    for (const Reply& reply : replies)
+        reply(result.jpeg);
+}
+
+} // namespace tavo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/thumbnails/ThumbnailCache.h"
+#include "core/thumbnails/ThumbnailReduction.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+// Makes the thumbnails a page shows, off the user-interface thread, on a pool
+// of all cores. Work is done in the order it is asked for (the page's own
+// order, so the first screenful first); a new page drops the work still
+// queued for the previous one and stops the running work at its next row, so
+// the new page's work starts at once. Results are kept in a cache sized in
+// bytes, so a page shown again is served at once.
+class ThumbnailService : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        qsizetype cacheBytes = qsizetype(64) << 20;
+        // The desktop's shared thumbnail cache, read only; empty for none.
+        QString sharedCacheRoot;
+        int threads = 0; // 0: one per core
+    };
+    // Gets the thumbnail's bytes, or empty bytes when the file gives no
+    // picture. Called on the service's thread.
+    using Reply = std::function<void(const QByteArray& jpeg)>;
+
+    explicit ThumbnailService(Options options, QObject* parent = nullptr);
+    // Uses the desktop's shared cache.
+    explicit ThumbnailService(QObject* parent = nullptr);
+    ~ThumbnailService() override;
+
+    // Drops the work still queued and stops the running work; their replies
+    // never come.
+    void NewPage();
+    // Starts on a picture's thumbnail before it is asked for; a Request for
+    // it then waits for this work instead of queuing its own.
+    void Prepare(const std::string& path, QSize cell, qreal devicePixelRatio);
+    // Calls reply with the thumbnail of the picture file at path (a name
+    // ending in "bmp" or "BMP" is read as a bitmap, any other as a JPEG):
+    // before returning when it is cached or the path names no regular file,
+    // later otherwise.
+    void Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+
+    // Waits until the pool has nothing running (for tests and shutdown); the
+    // destructor stops the running work first.
+    void WaitForIdle();
+
+private:
+    struct Queue;
+    struct Result;
+    // Answers at once (from the cache, or empty for no regular file) or
+    // queues the work, joining work already queued or running for the key.
+    void Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    // Nothing when stopped.
+    static std::optional<Result> Work(const ThumbnailKey& key, const QString& sharedCacheRoot, const StopAsked& stop);
+    void Finish(const Result& result);
+
+    Options options_;
+    ThumbnailCache cache_;
+    QThreadPool pool_;
+    std::shared_ptr<Queue> queue_;
+    // Queued or running work by key, with the replies waiting for it.
+    QHash<QByteArray, std::vector<Reply>> waiting_;
+};
+
+} // namespace tavo

@@ -1,0 +1,199 @@
+#include "windows/MainFormUnit.h"
+
+#include "controls/ErrorGuard.h"
+#include "controls/ImageControl.h"
+#include "controls/MessageBox.h"
+#include "core/base/FileText.h"
+#include "core/pictures/FitArithmetic.h"
+#include "core/pictures/QuarterTurn.h"
+#include "core/processes/AssociatedProgram.h"
+
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <utility>
+
+namespace tavo {
+
+namespace {
+
+// Sizes the control to show its whole picture in the part of the scroll box
+// that is visible now, without the scroll bars that are showing.
+void FitPicture(ImageControl& control, QScrollArea& scrollBox)
+{
+    const QImage& picture = control.Picture();
+    if (picture.isNull())
+        return;
+    const QSize area = scrollBox.viewport()->size();
+    control.SetAutoSize(false);
+    control.SetStretch(true);
+    control.resize(FittedSize(picture.width(), picture.height(), area.width(), area.height()));
+}
+
+void ShowActualSize(ImageControl& control)
+{
+    control.SetStretch(false);
+    control.SetAutoSize(true);
+    control.update();
+}
+
+void Turn(ImageControl& control, QProgressBar& bar, TurnDirection direction)
+{
+    const QImage& picture = control.Picture();
+    if (picture.isNull())
+        return;
+    bar.setValue(0);
+    bar.setMaximum(picture.width());
+    // The control keeps its picture until the turned one is complete.
+    QImage turned = QuarterTurn(picture, direction, [&bar](int column) { bar.setValue(column); });
+    control.SetPicture(std::move(turned));
+}
+
+void OpenInAssociatedProgram(const std::string& path)
+{
+    const QString message = ShellResultMessage(OpenWithDefaultProgram(path));
+    if (!message.isEmpty())
+        ShowMessage(message);
+}
+
+// One picture page's toolbar: the single-picture page and the selection
+// page's preview each have one, over their own image control. Its buttons run
+// the window's handlers of their names; the handlers act through it.
+class PictureToolbar {
+public:
+    struct Buttons {
+        QAbstractButton* OpenApp;
+        QAbstractButton* FitSize;
+        QAbstractButton* FullSize;
+        QAbstractButton* P90;
+        QAbstractButton* N90;
+    };
+    // The window's click handlers, button for button.
+    struct Handlers {
+        void (TMainForm::*OpenApp)();
+        void (TMainForm::*FitSize)();
+        void (TMainForm::*FullSize)();
+        void (TMainForm::*P90)();
+        void (TMainForm::*N90)();
+    };
+
+    PictureToolbar(const Buttons& buttons, ImageControl& view, QScrollArea& viewScroll, QProgressBar& bar)
+        : buttons_(buttons)
+        , view_(view)
+        , viewScroll_(viewScroll)
+        , bar_(bar)
+    {
+    }
+
+    // Each button's click runs its handler, inside Guarded.
+    void Connect(TMainForm& form, const Handlers& handlers) const
+    {
+        const std::pair<QAbstractButton*, void (TMainForm::*)()> bindings[] = {
+            { buttons_.OpenApp, handlers.OpenApp },
+            { buttons_.FitSize, handlers.FitSize },
+            { buttons_.FullSize, handlers.FullSize },
+            { buttons_.P90, handlers.P90 },
+            { buttons_.N90, handlers.N90 },
+        };
+        for (const auto& binding : bindings) {
+            const auto handler = binding.second;
+            QObject::connect(binding.first, &QAbstractButton::clicked, &form,
+                GuardedSlot([&form, handler](bool) { (form.*handler)(); }));
+        }
+    }
+
+    void Fit() const { FitPicture(view_, viewScroll_); }
+    void ActualSize() const { ShowActualSize(view_); }
+    // Every turn ends with a click of Fit, also one that turned nothing.
+    void TurnCounterClockwise() const { TurnAndFit(TurnDirection::CounterClockwise); }
+    void TurnClockwise() const { TurnAndFit(TurnDirection::Clockwise); }
+
+private:
+    void TurnAndFit(TurnDirection direction) const
+    {
+        Turn(view_, bar_, direction);
+        buttons_.FitSize->click();
+    }
+
+    Buttons buttons_;
+    ImageControl& view_;
+    QScrollArea& viewScroll_;
+    QProgressBar& bar_;
+};
+
+PictureToolbar PicturePageToolbar(TMainForm& form)
+{
+    return PictureToolbar({ form.PVOpenAppBtn, form.PVFitSizeBtn, form.PVFullSizeBtn, form.PVP90Btn, form.PVN90Btn },
+        *form.PicView, *form.PicViewScroll, *form.PB);
+}
+
+PictureToolbar PreviewToolbar(TMainForm& form)
+{
+    return PictureToolbar({ form.SVOpenAppBtn, form.SVFitSizeBtn, form.SVFullSizeBtn, form.SVP90Btn, form.SVN90Btn },
+        *form.SelectedView, *form.SelectedViewScroll, *form.PB);
+}
+
+} // namespace
+
+void TMainForm::ConnectPictureHandlers()
+{
+    PicturePageToolbar(*this).Connect(*this,
+        { &TMainForm::PVOpenAppBtnClick, &TMainForm::PVFitSizeBtnClick, &TMainForm::PVFullSizeBtnClick,
+            &TMainForm::PVP90BtnClick, &TMainForm::PVN90BtnClick });
+    PreviewToolbar(*this).Connect(*this,
+        { &TMainForm::SVOpenAppBtnClick, &TMainForm::SVFitSizeBtnClick, &TMainForm::SVFullSizeBtnClick,
+            &TMainForm::SVP90BtnClick, &TMainForm::SVN90BtnClick });
+}
+
+void TMainForm::PVOpenAppBtnClick()
+{
+    OpenInAssociatedProgram(EncodeFileBytes(FileDescript->text()));
+}
+
+void TMainForm::PVFitSizeBtnClick()
+{
+    PicturePageToolbar(*this).Fit();
+}
+
+void TMainForm::PVFullSizeBtnClick()
+{
+    PicturePageToolbar(*this).ActualSize();
+}
+
+void TMainForm::PVP90BtnClick()
+{
+    PicturePageToolbar(*this).TurnCounterClockwise();
+}
+
+void TMainForm::PVN90BtnClick()
+{
+    PicturePageToolbar(*this).TurnClockwise();
+}
+
+void TMainForm::SVOpenAppBtnClick()
+{
+    const QString path = SelectedGrid->Cell(2, SelectedRow) + QLatin1Char('/') + SelectedGrid->Cell(0, SelectedRow);
+    OpenInAssociatedProgram(EncodeFileBytes(path));
+}
+
+void TMainForm::SVFitSizeBtnClick()
+{
+    PreviewToolbar(*this).Fit();
+}
+
+void TMainForm::SVFullSizeBtnClick()
+{
+    PreviewToolbar(*this).ActualSize();
+}
+
+void TMainForm::SVP90BtnClick()
+{
+    PreviewToolbar(*this).TurnCounterClockwise();
+}
+
+void TMainForm::SVN90BtnClick()
+{
+    PreviewToolbar(*this).TurnClockwise();
+}
+
+} // namespace tavo

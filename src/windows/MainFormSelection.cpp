@@ -1,0 +1,125 @@
+#include "windows/MainFormUnit.h"
+
+#include "controls/ErrorGuard.h"
+#include "controls/MessageBox.h"
+#include "core/base/FileText.h"
+#include "core/base/SizeText.h"
+#include "core/files/FileSize.h"
+#include "core/files/FolderEntries.h"
+#include "core/page/FolderPage.h"
+#include "core/page/PageCommand.h"
+#include "core/pictures/PictureLoading.h"
+#include "core/selection/SelectionList.h"
+
+namespace tavo {
+
+void TMainForm::ConnectSelectionHandlers()
+{
+    IconView->OnBeforeNavigate2
+        = [this](const std::string& url, bool& cancel) { Guarded([&] { IconViewBeforeNavigate2(url, cancel); }); };
+    connect(SelectedGrid, &StringGrid::SelectCell, this,
+        GuardedSlot([this](int col, int row) { SelectedGridSelectCell(col, row); }));
+    connect(RemoveBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { RemoveBtnClick(); }));
+    connect(ClearBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { ClearBtnClick(); }));
+}
+
+void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
+{
+    const PageCommand command = ParsePageCommand(URL);
+    if (command.action == PageAction::None)
+        return;
+    Cancel = true;
+    // The page always belongs to the folder the list shows.
+    const std::string folder = DirectoryListBox1->Directory();
+    const std::string path = JoinPath(folder, command.name);
+    switch (command.action) {
+    case PageAction::View:
+        TabSet1->SetTabIndex(1);
+        LoadPicture(*PicView, path);
+        FileDescript->setText(DecodeFileBytes(path));
+        PVFitSizeBtn->click();
+        break;
+    case PageAction::Add:
+        if (!AddToSelection(command.name, SizeText(FileSizeOf(path)), folder))
+            ShowMessage(QString::fromUtf8("所選項目已經在選取列表中。"));
+        break;
+    case PageAction::Remove:
+        RemoveFromSelection(command.name, folder);
+        break;
+    case PageAction::Invalid:
+        ShowMessage(QStringLiteral(
+            "Viewer Error: Please check the javascript which state in 'C++ function: DriveCombox1Change()'!!"));
+        break;
+    case PageAction::None:
+    case PageAction::Nothing:
+        break;
+    }
+}
+
+void TMainForm::ViewFolderPicture(const std::string& name)
+{
+    const std::string path = JoinPath(DirectoryListBox1->Directory(), name);
+    bool cancel = false;
+    IconView->OnBeforeNavigate2(ViewCommandAddress(ThumbnailLabel(name, FileSizeOf(path))), cancel);
+}
+
+void TMainForm::InitSelectionGrid()
+{
+    BlankSelectionCells(*SelectedGrid);
+    SelectedRow = 0;
+    SelectedGrid->SetRowCount(2);
+    WriteSelectionHeaders(*SelectedGrid);
+}
+
+bool TMainForm::AddToSelection(const std::string& name, const std::string& sizeText, const std::string& folder)
+{
+    if (!tavo::AddToSelection(*SelectedGrid, name, sizeText, folder))
+        return false;
+    UpdateSelectionTotals();
+    return true;
+}
+
+void TMainForm::RemoveFromSelection(const std::string& name, const std::string& folder)
+{
+    tavo::RemoveFromSelection(*SelectedGrid, name, folder);
+    UpdateSelectionTotals();
+}
+
+void TMainForm::DeleteSelectionRow(int row)
+{
+    tavo::DeleteSelectionRow(*SelectedGrid, row);
+}
+
+void TMainForm::UpdateSelectionTotals()
+{
+    const SelectionTotals totals = CountSelection(*SelectedGrid);
+    SelectedTotalFiles->setText(TotalFilesCaption(totals));
+    SelectedTotalSizes->setText(TotalSizesCaption(totals));
+}
+
+void TMainForm::SelectedGridSelectCell(int, int ARow)
+{
+    if (ARow <= 0)
+        return;
+    SelectedRow = ARow;
+    if (SelectedGrid->Cell(0, ARow).isEmpty())
+        return;
+    LoadPicture(*SelectedView, SelectionPath(*SelectedGrid, ARow));
+    SVFitSizeBtn->click();
+}
+
+void TMainForm::RemoveBtnClick()
+{
+    DeleteSelectionRow(SelectedRow);
+    UpdateSelectionTotals();
+}
+
+void TMainForm::ClearBtnClick()
+{
+    InitSelectionGrid();
+    SelectedView->SetPicture(QImage());
+    SelectedViewScroll->repaint();
+    UpdateSelectionTotals();
+}
+
+} // namespace tavo

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/page/ThumbnailPage.h"
+#include "core/settings/SettingsFile.h"
+#include "ui_MainFormUnit.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+namespace tavo {
+
+// The main window. Its controls come from MainFormUnit.ui under their form
+// names; its handlers tie them together and call the program's logic.
+class TMainForm : public QWidget, public Ui::TMainForm {
+    Q_OBJECT
+
+public:
+    // Builds the window (the constructor) and then runs its created event,
+    // whose errors are reported like any handler's. A start folder (from the
+    // command line) stands in for the settings' one for this run.
+    static std::unique_ptr<TMainForm> Create(const std::string& startFolder = {});
+    ~TMainForm() override;
+
+    void FormCreate();
+    void FormClose();
+    void TabSet1Change(int NewTab, bool& AllowChange);
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+
+    // The thumbnail page of the folder list's folder, in the web view.
+    void BuildFolderPage();
+    // Reads the settings file and puts the window on the start folder, or on
+    // startFolder when one is given.
+    void LoadSettings(const std::string& startFolder = {});
+    // Views a picture of the folder list's folder as a click on its label does.
+    void ViewFolderPicture(const std::string& name);
+
+    const ViewerSettings& Settings() const { return Viewer; }
+    // The settings dialog's save; a per-row value below 1 is taken as 3.
+    void SetSettings(const ViewerSettings& settings);
+
+    // The selection list and the page commands (MainFormSelection.cpp).
+    void IconViewBeforeNavigate2(const std::string& URL, bool& Cancel);
+    void InitSelectionGrid();
+    bool AddToSelection(const std::string& name, const std::string& sizeText, const std::string& folder);
+    void RemoveFromSelection(const std::string& name, const std::string& folder);
+    void DeleteSelectionRow(int row);
+    void UpdateSelectionTotals();
+    void SelectedGridSelectCell(int ACol, int ARow);
+    void RemoveBtnClick();
+    void ClearBtnClick();
+    int SelectedRowNumber() const { return SelectedRow; }
+
+    // The two dialogs (MainFormDialogs.cpp).
+    void SetupBtnClick();
+    void CopyBtnClick();
+
+    // The picture pages' toolbars (MainFormPictures.cpp).
+    void PVOpenAppBtnClick();
+    void PVFitSizeBtnClick();
+    void PVFullSizeBtnClick();
+    void PVP90BtnClick();
+    void PVN90BtnClick();
+    void SVOpenAppBtnClick();
+    void SVFitSizeBtnClick();
+    void SVFullSizeBtnClick();
+    void SVP90BtnClick();
+    void SVN90BtnClick();
+
+protected:
+    explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ApplyDesignedLook();
+    void ConnectHandlers();
+    void ConnectPictureHandlers();
+    void ConnectDialogHandlers();
+    void ConnectSelectionHandlers();
+
+    std::unique_ptr<tavo::PageLines> PageLines;
+    ViewerSettings Viewer;
+    int SelectedRow = 0;
+};
+
+} // namespace tavo

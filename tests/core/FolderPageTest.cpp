@@ -1,0 +1,241 @@
+#include "core/page/FolderPage.h"
+#include "core/files/FileSize.h"
+
+#include "core/base/Big5.h"
+#include "core/files/PictureName.h"
+#include "core/page/PictureAddress.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavo {
+namespace {
+
+using test::TempFolder;
+
+std::string Bytes(const PageLines& lines)
+{
+    return PageBytes(lines).toStdString();
+}
+
+TEST(ThumbnailPage, EmptyPageIsExactlyItsTenLines)
+{
+    PageLines lines { "kept" };
+    WriteEmptyPage(lines);
+    const std::string expected
+        = "kept\r\n"
+          "<html><head>\r\n"
+          "<meta http-equiv='Content-Language' content='zh-tw'>\r\n"
+          "<meta http-equiv='Content-Type' content='text/html; charset=big5'>\r\n"
+          "<title>TAVO_JPGViewer</title></head>\r\n"
+          "<body topmargin='0' leftmargin='0'>\r\n"
+          "<table border='0' width='100%'>\r\n"
+          "<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>\r\n"
+          "<p ID='HeadLine'>\xb2{\xa6\x62\xc2\x73\xc4\xfd\xa5\xd8\xbf\xfd\xa1\x47</p></font></b>\r\n"
+          "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: "
+          "0'></p>\r\n"
+          "</td></tr></table></body></html>\r\n";
+    EXPECT_EQ(Bytes(lines), expected);
+}
+
+// The lines before the rows, for a folder written as it stands.
+std::string HeadBytes(const std::string& folderInPage)
+{
+    return "<html><head>\r\n"
+           "<meta http-equiv='Content-Language' content='zh-tw'>\r\n"
+           "<meta http-equiv='Content-Type' content='text/html; charset=big5'>\r\n"
+           "<title>TAVO_JPGViewer</title></head>\r\n"
+           "<script>\r\n"
+           "function PicOnclick( file, action) {\r\n"
+           "  location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+ ');'\r\n"
+           "}\r\n"
+           "function CBOnclick( file, action, objIndex) {\r\n"
+           "var theForm = document.TestForm;\r\n"
+           "value = (theForm.ChkBox.length === undefined ? theForm.ChkBox : theForm.ChkBox[objIndex]).checked;\r\n"
+           "location.href = 'http://('+\"'\"+ file + \"'\"+',' + \"'\"+ action + \"'\"+','+ \"'\"+ value + \"'\"+ "
+           "');'\r\n"
+           "}\r\n"
+           "</script>\r\n"
+           "<body topmargin='0' leftmargin='0'>\r\n"
+           "<form method='GET' action='http://thumbnails.invalid/' name='TestForm'>\r\n"
+           "<table border='0' width='100%'>\r\n"
+           "<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>\r\n"
+           "<p ID='HeadLine'>\xb2{\xa6\x62\xc2\x73\xc4\xfd\xa5\xd8\xbf\xfd\xa1\x47"
+        + folderInPage
+        + "</p></font></b>\r\n"
+          "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: "
+          "0'></p>\r\n"
+          "<table border=0 width='100%'>\r\n";
+}
+
+const char Tail[] = "</tr></table>\r\n</td></tr></table></form></body></html>\r\n";
+
+std::string CellBytes(const std::string& path, const std::string& label, int index, int width, int height)
+{
+    return "<td align='center'>\r\n"
+           "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+           "<a href=\"javascript:PicOnclick('"
+        + label + "','view')\"><font size='2'>" + label
+        + "\r\n"
+          "<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('"
+        + label + "','selected'," + std::to_string(index)
+        + ")\"></font></a>\r\n"
+          "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+          "<img src='"
+        + path + "' width='" + std::to_string(width) + "' height='" + std::to_string(height)
+        + "'></p></td></tr></table></td>\r\n";
+}
+
+std::string FolderPageBytes(const std::string& folder, const ViewerSettings& settings, std::string* problem = nullptr)
+{
+    PageLines lines;
+    const auto message = WriteFolderPage(lines, folder, settings);
+    if (problem)
+        *problem = message.value_or("");
+    return Bytes(lines);
+}
+
+TEST(FolderPage, IsExactlyItsLinesForSmallFolders)
+{
+    ViewerSettings settings;
+    settings.ThumbWidth = 130;
+    settings.ThumbHeight = 96;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::size_t>> files; // name, size
+        std::vector<std::string> rows; // the expected lines between head and tail
+    };
+    TempFolder temp;
+    const std::vector<Case> cases = {
+        { "no pictures", { { "notes.txt", 10 } }, {} },
+        { "one picture", { { "a.jpg", 123456 }, { "b.txt", 5 } }, { "<tr>\r\n", "a.jpg  (   120.6kb)|a.jpg|0" } },
+        { "pictures in name order, indices over pictures only",
+            { { "img10.JPG", 1024 }, { "img2.bmp", 0 }, { "readme", 1 }, { "IMG1.jpg", 2048 } },
+            { "<tr>\r\n", "IMG1.jpg  (     2.0kb)|IMG1.jpg|0", "img2.bmp  (     0.0kb)|img2.bmp|1",
+                "img10.JPG  (     1.0kb)|img10.JPG|2" } },
+    };
+    for (const Case& c : cases) {
+        const std::string folder = temp.MakeFolder(c.name);
+        for (const auto& [name, size] : c.files)
+            temp.WriteFile(std::string(c.name) + "/" + name, std::string(size, 'x'));
+        std::string rows;
+        for (const std::string& row : c.rows) {
+            const std::size_t bar = row.find('|');
+            if (bar == std::string::npos) {
+                rows += row;
+                continue;
+            }
+            const std::size_t bar2 = row.find('|', bar + 1);
+            const std::string label = row.substr(0, bar);
+            const std::string name = row.substr(bar + 1, bar2 - bar - 1);
+            rows += CellBytes(PictureAddress(folder + "/" + name), label, std::stoi(row.substr(bar2 + 1)), 130, 96);
+        }
+        EXPECT_EQ(FolderPageBytes(folder, settings), HeadBytes(folder) + rows + Tail) << c.name;
+    }
+}
+
+TEST(FolderPage, StartsARowEveryThumbsPerRowCells)
+{
+    TempFolder temp;
+    for (int i = 1; i <= 7; ++i)
+        temp.WriteFile("p" + std::to_string(i) + ".jpg", "x");
+    ViewerSettings settings;
+    settings.ThumbsPerRow = 3;
+    PageLines lines;
+    Big5Encoder encoder;
+    ScanFolder(lines, temp.Path(), settings, encoder);
+    std::vector<std::string> shape;
+    for (const std::string& line : lines) {
+        if (line == "<tr>" || line == "</tr><tr>")
+            shape.push_back(line);
+        else if (line == "<td align='center'>")
+            shape.push_back("cell");
+    }
+    const std::vector<std::string> expected
+        = { "<tr>", "cell", "cell", "cell", "</tr><tr>", "cell", "cell", "cell", "</tr><tr>", "cell" };
+    EXPECT_EQ(shape, expected);
+    EXPECT_EQ(lines.size(), 3 + 7 * 6u);
+}
+
+TEST(FolderPage, ListsFilesAndLinksToFilesOnly)
+{
+    TempFolder temp;
+    const std::string picture = temp.WriteFile("real.jpg", "x");
+    temp.MakeFolder("folder.jpg");
+    ASSERT_EQ(symlink(picture.c_str(), (temp.Path() + "/link.jpg").c_str()), 0);
+    ASSERT_EQ(symlink("/nowhere/at/all.jpg", (temp.Path() + "/broken.jpg").c_str()), 0);
+    ASSERT_EQ(mkfifo((temp.Path() + "/pipe.jpg").c_str(), 0600), 0);
+    PageLines lines;
+    Big5Encoder encoder;
+    ScanFolder(lines, temp.Path(), ViewerSettings(), encoder);
+    std::vector<std::string> listed;
+    for (const std::string& line : lines) {
+        if (line.rfind("<img src='", 0) == 0)
+            listed.push_back(line.substr(10, line.find('\'', 10) - 10));
+    }
+    const std::vector<std::string> expected
+        = { PictureAddress(temp.Path() + "/link.jpg"), PictureAddress(temp.Path() + "/real.jpg") };
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(FolderPage, AFolderThatCannotBeListedGivesTheMessageAndNoCells)
+{
+    TempFolder temp;
+    const std::string gone = temp.Path() + "/gone";
+    std::string problem;
+    EXPECT_EQ(FolderPageBytes(gone, ViewerSettings(), &problem), HeadBytes(gone) + Tail);
+    EXPECT_EQ(problem, "Unable to open '" + gone + "' directory.\n");
+}
+
+TEST(FolderPage, PictureNames)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "photo.JPG", true },
+        { "photo.jpg", true },
+        { "a.bmp", true },
+        { "a.BMP", true },
+        { "notajpg", true },
+        { "photo.Jpg", false },
+        { "photo.jpeg", false },
+        { "photo.gif", false },
+        { "jp", false },
+        { "", false },
+        { "/x/y.jpg", true },
+        { "photo.jpG", false },
+    };
+    for (const auto& [name, picture] : cases)
+        EXPECT_EQ(IsPictureName(name), picture) << name;
+}
+
+TEST(FolderPage, LabelsRoundTheSizeToTheNearestTenthTiesToEven)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        { 123456, "IMG_0001.JPG  (   120.6kb)" },
+        { 0, "IMG_0001.JPG  (     0.0kb)" },
+        { 1024 + 256, "IMG_0001.JPG  (     1.2kb)" }, // 1.25
+        { 1024 + 768, "IMG_0001.JPG  (     1.8kb)" }, // 1.75
+        { 3 * 1024 + 256, "IMG_0001.JPG  (     3.2kb)" },
+        { 5 * 1024 + 768, "IMG_0001.JPG  (     5.8kb)" },
+        { 2147483647, "IMG_0001.JPG  (2097152.0kb)" },
+        { -1, "IMG_0001.JPG  (    -0.0kb)" },
+    };
+    for (const auto& [size, label] : cases)
+        EXPECT_EQ(ThumbnailLabel("IMG_0001.JPG", size), label) << size;
+    EXPECT_EQ(ThumbnailLabel("big.jpg", 1000000000 + 24), "big.jpg  (976562.5kb)");
+}
+
+TEST(FolderPage, FileSizeOfReadsTheLow32BitsAndZeroForWhatCannotBeOpened)
+{
+    TempFolder temp;
+    EXPECT_EQ(FileSizeOf(temp.WriteFile("a.bin", std::string(1536, 'x'))), 1536);
+    EXPECT_EQ(FileSizeOf(temp.Path() + "/missing.jpg"), 0);
+    EXPECT_EQ(FileSizeOf(temp.Path()), 0);
+    const std::string sparse = temp.Path() + "/sparse.bin";
+    ASSERT_EQ(truncate(temp.WriteFile("sparse.bin", "").c_str(), (off_t(1) << 32) + 5), 0);
+    EXPECT_EQ(FileSizeOf(sparse), 5);
+}
+
+} // namespace
+} // namespace tavo
