@@ -12,7 +12,8 @@
 
 namespace tavo::test {
 
-// One main window for every case of a suite: its render process and first
+// One main window for every case of a suite that runs in one process (the
+// program run whole; ctest runs each case alone): its render process and first
 // page are made once, not once per case. Each case gets the window back as a
 // fresh one has it: no selection, tab zero, the start folder, the pictures
 // and captions empty, the window state as created, and no message recorded.
