@@ -1,5 +1,6 @@
 #include "windows/MainFormUnit.h"
 
+#include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/Wait.h"
@@ -20,7 +21,16 @@ namespace {
 using test::RunJs;
 using test::WaitFor;
 
-class MainFormTest : public ::testing::Test {
+// The cases that only look at the window or change what the next case gets
+// back share one window.
+class MainFormTest : public test::SharedMainFormTest {
+protected:
+    TMainForm* form = &Form();
+};
+
+// The cases that check the start, or leave the volumes changed, each make a
+// window of their own.
+class NewMainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -139,7 +149,7 @@ TEST_F(MainFormTest, ButtonsCarryTheirHintsCaptionsAndGlyphs)
     }
 }
 
-TEST_F(MainFormTest, OpensMaximisedWithItsCaptionAndRestoresToTheDesignedBounds)
+TEST_F(NewMainFormTest, OpensMaximisedWithItsCaptionAndRestoresToTheDesignedBounds)
 {
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("TAVO Photo Viewer  數碼照片瀏覽器 - 發放日期： 2003/10/13"));
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
@@ -148,7 +158,7 @@ TEST_F(MainFormTest, OpensMaximisedWithItsCaptionAndRestoresToTheDesignedBounds)
     EXPECT_EQ(form->size(), QSize(767, 576));
 }
 
-TEST_F(MainFormTest, StartsOnTabZeroWithTheCurrentFoldersPage)
+TEST_F(NewMainFormTest, StartsOnTabZeroWithTheCurrentFoldersPage)
 {
     EXPECT_EQ(form->TabSet1->TabIndex(), 0);
     EXPECT_EQ(form->Notebook1->currentIndex(), 0);
@@ -167,7 +177,9 @@ TEST_F(MainFormTest, TabsSwitchThePagesAndTheSelectedTabChangesNothing)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(form->TabSet1->rect().contains(form->TabSet1->tabRect(i))) << i;
     int changes = 0;
-    QObject::connect(form->TabSet1, &TabSet::Change, form.get(), [&](int, bool&) { ++changes; });
+    // The window outlives the case: so must not the count's connection.
+    QObject counting;
+    QObject::connect(form->TabSet1, &TabSet::Change, &counting, [&](int, bool&) { ++changes; });
 
     QTest::mouseClick(form->TabSet1, Qt::LeftButton, {}, form->TabSet1->tabRect(2).center());
     EXPECT_EQ(form->TabSet1->TabIndex(), 2);
@@ -182,7 +194,7 @@ TEST_F(MainFormTest, TabsSwitchThePagesAndTheSelectedTabChangesNothing)
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(MainFormTest, ChoosingAVolumeMovesTheFolderListAndAFailureIsReported)
+TEST_F(NewMainFormTest, ChoosingAVolumeMovesTheFolderListAndAFailureIsReported)
 {
     test::TempFolder root;
     const std::string volumeA = root.MakeFolder("a");

@@ -2,7 +2,7 @@
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
 #include "core/pictures/QuarterTurn.h"
-#include "support/MessageRecorder.h"
+#include "support/MainFormFixture.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "windows/MainFormUnit.h"
@@ -20,7 +20,6 @@ namespace tavo {
 namespace {
 
 using test::ArgumentRecorder;
-using test::MessageRecorder;
 using test::TempFolder;
 
 // One picture page's controls, so each case runs on both pages.
@@ -42,12 +41,12 @@ const Page kPages[] = {
         &TMainForm::SVFullSizeBtn, &TMainForm::SVP90Btn, &TMainForm::SVN90Btn },
 };
 
-class PicturePagesTest : public ::testing::Test {
+// The cases share one window; each finds it as a fresh one is.
+class PicturePagesTest : public test::SharedMainFormTest {
 protected:
     void SetUp() override
     {
-        form = TMainForm::Create();
-        ASSERT_TRUE(form);
+        SharedMainFormTest::SetUp();
         form->show();
         QApplication::processEvents();
     }
@@ -57,7 +56,7 @@ protected:
     void SetArea(const Page& page, int width, int height)
     {
         form->Notebook1->setCurrentIndex(page.notebookPage);
-        QScrollArea* box = form.get()->*page.scrollBox;
+        QScrollArea* box = form->*page.scrollBox;
         box->setFixedSize(width, height);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
@@ -68,29 +67,28 @@ protected:
         return test::WriteJpeg(folder.Path() + "/" + name, width, height);
     }
 
-    MessageRecorder messages;
     TempFolder folder;
-    std::unique_ptr<TMainForm> form;
+    TMainForm* form = &Form();
 };
 
 TEST_F(PicturePagesTest, FitShowsThePictureWholeInTheVisibleAreaAndActualSizeOnePixelEach)
 {
     for (const Page& page : kPages) {
         SCOPED_TRACE(page.name);
-        ImageControl& view = *(form.get()->*page.view);
-        QScrollArea& box = *(form.get()->*page.scrollBox);
+        ImageControl& view = *(form->*page.view);
+        QScrollArea& box = *(form->*page.scrollBox);
         SetArea(page, 600, 400);
         LoadPicture(view, Jpeg("big.jpg", 1600, 1200));
         const qint64 pictureKey = view.Picture().cacheKey();
 
-        (form.get()->*page.fit)->click();
+        (form->*page.fit)->click();
         EXPECT_EQ(view.size(), QSize(533, 400));
         EXPECT_FALSE(view.AutoSize());
         EXPECT_TRUE(view.Stretch());
         // The fit only sizes the control: the picture is the same bitmap.
         EXPECT_EQ(view.Picture().cacheKey(), pictureKey);
 
-        (form.get()->*page.actualSize)->click();
+        (form->*page.actualSize)->click();
         QApplication::processEvents();
         EXPECT_EQ(view.size(), QSize(1600, 1200));
         EXPECT_TRUE(view.AutoSize());
@@ -100,11 +98,11 @@ TEST_F(PicturePagesTest, FitShowsThePictureWholeInTheVisibleAreaAndActualSizeOne
         ASSERT_LT(withBars.width(), 600);
 
         // Measured with the bars showing, then against the whole area.
-        (form.get()->*page.fit)->click();
+        (form->*page.fit)->click();
         EXPECT_EQ(view.size(), FittedSize(1600, 1200, withBars.width(), withBars.height()));
         EXPECT_LT(view.height(), 400);
         QApplication::processEvents();
-        (form.get()->*page.fit)->click();
+        (form->*page.fit)->click();
         EXPECT_EQ(view.size(), QSize(533, 400));
         EXPECT_EQ(view.Picture().cacheKey(), pictureKey);
     }
@@ -129,10 +127,10 @@ TEST_F(PicturePagesTest, FitOnAnEmptyPictureChangesNothingNotEvenTheMode)
 {
     for (const Page& page : kPages) {
         SCOPED_TRACE(page.name);
-        ImageControl& view = *(form.get()->*page.view);
+        ImageControl& view = *(form->*page.view);
         ASSERT_TRUE(view.Picture().isNull());
         const QSize size = view.size();
-        (form.get()->*page.fit)->click();
+        (form->*page.fit)->click();
         EXPECT_EQ(view.size(), size);
         EXPECT_TRUE(view.AutoSize());
         EXPECT_FALSE(view.Stretch());
@@ -144,14 +142,14 @@ TEST_F(PicturePagesTest, TurnButtonsTurnTheShownPictureThenFitIt)
     for (const Page& page : kPages)
         for (bool clockwise : { false, true }) {
             SCOPED_TRACE(::testing::Message() << page.name << (clockwise ? " clockwise" : " counterclockwise"));
-            ImageControl& view = *(form.get()->*page.view);
+            ImageControl& view = *(form->*page.view);
             SetArea(page, 600, 400);
             LoadPicture(view, Jpeg("wide.jpg", 160, 120));
             const QImage before = view.Picture();
             // Shown at actual size before: the turn still ends fitted.
-            (form.get()->*page.actualSize)->click();
+            (form->*page.actualSize)->click();
 
-            (form.get()->*(clockwise ? page.clockwise : page.counterClockwise))->click();
+            (form->*(clockwise ? page.clockwise : page.counterClockwise))->click();
             EXPECT_TRUE(messages.messages.empty());
             EXPECT_EQ(view.Picture(),
                 QuarterTurn(before, clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise));

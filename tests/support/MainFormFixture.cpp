@@ -1,0 +1,77 @@
+#include "support/MainFormFixture.h"
+
+#include "support/Wait.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace tavo::test {
+
+// What a case may change that the next one must find as it was.
+struct SharedMainFormTest::Shared {
+    TempFolder temp;
+    std::string startFolder = temp.MakeFolder("start");
+    // Settings of the suite's own, never the user's.
+    ScopedSettingsFile settings { temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + startFolder + "\n") };
+    std::unique_ptr<TMainForm> form = TMainForm::Create();
+    Qt::WindowStates windowState = form->windowState();
+    QString caption = form->FileDescript->text();
+    int barMaximum = form->PB->maximum();
+    int barValue = form->PB->value();
+    // Both picture pages' scroll boxes are sized alike in the form.
+    QSize scrollMinimum = form->PicViewScroll->minimumSize();
+    QSize scrollMaximum = form->PicViewScroll->maximumSize();
+    bool autoSize = form->PicView->AutoSize();
+    bool stretch = form->PicView->Stretch();
+};
+
+std::unique_ptr<SharedMainFormTest::Shared> SharedMainFormTest::shared_;
+
+void SharedMainFormTest::SetUpTestSuite()
+{
+    shared_ = std::make_unique<Shared>();
+}
+
+void SharedMainFormTest::TearDownTestSuite()
+{
+    shared_.reset();
+}
+
+TMainForm& SharedMainFormTest::Form()
+{
+    return *shared_->form;
+}
+
+void SharedMainFormTest::SetUp()
+{
+    ASSERT_TRUE(shared_ && shared_->form);
+    TMainForm& form = *shared_->form;
+    form.setWindowState(shared_->windowState);
+    form.ClearBtn->click();
+    form.TabSet1->SetTabIndex(0);
+    // A page load costs more than most cases: only a case that moved the
+    // folder pays for the way back.
+    if (form.DirectoryListBox1->Directory() != shared_->startFolder) {
+        form.DirectoryListBox1->SetDirectory(shared_->startFolder);
+        ASSERT_TRUE(WaitFor([&] { return !form.IconView->Loading(); }));
+    }
+    form.FileDescript->setText(shared_->caption);
+    form.PB->setMaximum(shared_->barMaximum);
+    form.PB->setValue(shared_->barValue);
+    for (QScrollArea* box : { form.PicViewScroll, form.SelectedViewScroll }) {
+        box->setMinimumSize(shared_->scrollMinimum);
+        box->setMaximumSize(shared_->scrollMaximum);
+    }
+    for (ImageControl* view : { form.PicView, form.SelectedView }) {
+        view->SetPicture(QImage());
+        view->SetAutoSize(shared_->autoSize);
+        view->SetStretch(shared_->stretch);
+    }
+    messages.messages.clear();
+    messages.questions.clear();
+}
+
+} // namespace tavo::test
