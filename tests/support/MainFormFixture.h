@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/MainFormUnit.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
+#include "windows/MainFormUnit.h"
 
 #include <QImage>
 #include <QSize>
