@@ -5,6 +5,7 @@
 #include "core/base/FileText.h"
 #include "core/files/FileSize.h"
 #include "core/page/FolderPage.h"
+#include "core/settings/SettingsFile.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace tavo {
 namespace {
@@ -116,6 +118,62 @@ TEST_F(ThumbnailPageEngineTest, TheOnlyBoxOfAOnePictureFolderReportsItsState)
     Js("document.getElementsByName('ChkBox')[0].click()");
     ASSERT_TRUE(WaitFor([&] { return addresses.size() == 2; }));
     EXPECT_EQ(addresses[1], "http://('" + AddressForm(label) + "','selected','false');");
+}
+
+// A portrait and a panorama on a page of default cells: each is drawn whole
+// and undistorted in its cell, the cell as large as the page writes it, and
+// so again in the document a new render process shows.
+TEST_F(ThumbnailPageEngineTest, PicturesKeepTheirShapeInTheirCells)
+{
+    struct Shape {
+        const char* name;
+        int width;
+        int height;
+    };
+    const Shape shapes[] = { { "portrait.jpg", 60, 160 }, { "panorama.jpg", 300, 60 } };
+    test::TempFolder temp;
+    for (const Shape& shape : shapes)
+        test::WriteJpeg(temp.Path() + "/" + shape.name, shape.width, shape.height);
+    const ViewerSettings cells;
+    ShowFolder(temp.Path());
+
+    for (const bool afterDeath : { false, true }) {
+        SCOPED_TRACE(afterDeath ? "after the render process died" : "as loaded");
+        if (afterDeath) {
+            const qint64 pid = view.Page()->renderProcessPid();
+            ASSERT_GT(pid, 0);
+            QSignalSpy finished(&view, &WebView::LoadFinished);
+            ASSERT_EQ(kill(pid_t(pid), SIGKILL), 0);
+            ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty() && finished.last().first().toBool(); }, 60000));
+            ASSERT_NE(view.Page()->renderProcessPid(), pid);
+        }
+        ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.name);
+            const QVariantMap image
+                = Js(QStringLiteral("(function () {"
+                                    "  var i = Array.from(document.images).find(i => i.src.indexOf('%1') >= 0);"
+                                    "  var s = getComputedStyle(i);"
+                                    "  return { fit: s.objectFit, position: s.objectPosition,"
+                                    "    naturalWidth: i.naturalWidth, naturalHeight: i.naturalHeight,"
+                                    "    width: i.clientWidth, height: i.clientHeight };"
+                                    "})()")
+                         .arg(QString::fromLatin1(shape.name)))
+                      .toMap();
+            ASSERT_FALSE(image.isEmpty());
+            // The cell's box is as the page writes it: the layout is unchanged.
+            EXPECT_EQ(image["width"].toInt(), cells.ThumbWidth);
+            EXPECT_EQ(image["height"].toInt(), cells.ThumbHeight);
+            // The served picture has the file's shape...
+            const double naturalWidth = image["naturalWidth"].toDouble();
+            const double naturalHeight = image["naturalHeight"].toDouble();
+            ASSERT_GT(naturalWidth * naturalHeight, 0);
+            EXPECT_NEAR(naturalWidth / naturalHeight, double(shape.width) / shape.height, 0.05);
+            // ...and is drawn at one scale both ways, whole, centred in the box.
+            EXPECT_EQ(image["fit"].toString(), QStringLiteral("contain"));
+            EXPECT_EQ(image["position"].toString(), QStringLiteral("50% 50%"));
+        }
+    }
 }
 
 } // namespace

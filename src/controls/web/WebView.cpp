@@ -2,6 +2,7 @@
 
 #include "controls/web/PageCommandChannel.h"
 #include "controls/web/PageSchemeHandler.h"
+#include "controls/web/PageStyle.h"
 #include "controls/web/RequestGuard.h"
 #include "core/processes/ChildReaper.h"
 
@@ -110,6 +111,7 @@ WebView::WebView(QWidget* parent)
         bool cancel = false; // nothing to cancel: a command is no navigation
         RaiseBeforeNavigate(address, cancel);
     });
+    InstallPageStyle(page_);
 
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);

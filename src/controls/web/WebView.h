@@ -31,7 +31,8 @@ class RequestGuard;
 //   navigation and leaves the page as it was.
 // Pictures named by the page's <img src> are served by our own handler, and
 // only those the current page lists: each as a small JPEG made for its cell
-// at the view's device pixel ratio, never the file itself.
+// at the view's device pixel ratio, never the file itself, and drawn whole
+// and undistorted in the box the page gives it (InstallPageStyle).
 //
 // The view is contained: it goes nowhere but "about:blank" and our own
 // scheme, and the engine makes no request to any other scheme. When the
