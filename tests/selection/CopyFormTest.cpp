@@ -2,6 +2,7 @@
 #include "core/selection/CopyToFolder.h"
 #include "core/selection/SelectionList.h"
 #include "selection/FullFileSystem.h"
+#include "support/AccessibleNames.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
@@ -142,6 +143,13 @@ TEST_F(CopyFormTest, OpensWithTheHelpTextAndTheListedNames)
     Select({});
     TCopyForm empty(selection);
     EXPECT_EQ(empty.FileList->count(), 0);
+}
+
+TEST_F(CopyFormTest, EveryControlHasANameOnTheAccessibilityBus)
+{
+    SelectThree();
+    TCopyForm dialog(selection);
+    EXPECT_EQ(test::UnnamedControls(&dialog), std::vector<std::string>());
 }
 
 TEST_F(CopyFormTest, CopiesEveryPictureUnderItsRowNumberWithTheBarMovingOnScreen)

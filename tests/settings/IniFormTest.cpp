@@ -1,5 +1,6 @@
 #include "controls/FolderChooser.h"
 #include "core/settings/SettingsFile.h"
+#include "support/AccessibleNames.h"
 #include "support/MessageRecorder.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
@@ -171,6 +172,12 @@ TEST_F(IniFormTest, ABadNumberOrAnUnwritableFileChangesNothingAndKeepsTheDialogO
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.SavedSettings());
     EXPECT_EQ(ReadFile(IniPath()), before);
+}
+
+TEST_F(IniFormTest, EveryControlHasANameOnTheAccessibilityBus)
+{
+    TINIForm dialog(shown);
+    EXPECT_EQ(test::UnnamedControls(&dialog), std::vector<std::string>());
 }
 
 TEST_F(IniFormTest, BrowseOpensOnTheTypedFolderAndTakesTheChosenOne)
