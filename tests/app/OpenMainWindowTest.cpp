@@ -4,6 +4,7 @@
 #include "core/base/FileText.h"
 #include "core/base/ReportText.h"
 #include "core/pictures/PictureLoading.h"
+#include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -16,6 +17,7 @@ namespace tavo {
 namespace {
 
 using test::RunJs;
+using test::ShownFolder;
 using test::WaitFor;
 
 // The window as the command line opens it, with a settings file whose start
@@ -34,18 +36,6 @@ protected:
     {
         ScopedSettingsFile settings(settingsPath);
         return OpenMainWindow(path);
-    }
-
-    static QString ShownFolder(TMainForm& form)
-    {
-        QString head;
-        WaitFor([&] {
-            if (form.IconView->Loading())
-                return false;
-            head = RunJs(form.IconView->Page(), "document.getElementById('HeadLine').textContent").toString();
-            return true;
-        });
-        return head.mid(QString::fromUtf8("現在瀏覽目錄：").size());
     }
 
     test::MessageRecorder messages;

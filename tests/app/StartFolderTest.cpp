@@ -1,5 +1,6 @@
 #include "windows/MainFormUnit.h"
 
+#include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -14,7 +15,7 @@ namespace tavo {
 namespace {
 
 using test::RunJs;
-using test::WaitFor;
+using test::ShownFolder;
 
 class StartFolderTest : public ::testing::Test {
 protected:
@@ -24,19 +25,6 @@ protected:
             temp.WriteFile("TAVOPhoto.ini", ini);
         ScopedSettingsFile settings(temp.Path() + "/TAVOPhoto.ini");
         return TMainForm::Create();
-    }
-
-    // The folder whose page the view shows, once its page has loaded.
-    static QString ShownFolder(TMainForm& form)
-    {
-        QString head;
-        WaitFor([&] {
-            if (form.IconView->Loading())
-                return false;
-            head = RunJs(form.IconView->Page(), "document.getElementById('HeadLine').textContent").toString();
-            return true;
-        });
-        return head.mid(QString::fromUtf8("現在瀏覽目錄：").size());
     }
 
     test::MessageRecorder messages;

@@ -10,6 +10,18 @@
 
 namespace tavo::test {
 
+QString ShownFolder(TMainForm& form)
+{
+    QString head;
+    WaitFor([&] {
+        if (form.IconView->Loading())
+            return false;
+        head = RunJs(form.IconView->Page(), "document.getElementById('HeadLine').textContent").toString();
+        return true;
+    });
+    return head.mid(QString::fromUtf8("現在瀏覽目錄：").size());
+}
+
 // What a case may change that the next one must find as it was.
 struct SharedMainFormTest::Shared {
     TempFolder temp;

@@ -12,6 +12,9 @@
 
 namespace tavo::test {
 
+// The folder whose page the window's view shows, once its page has loaded.
+QString ShownFolder(TMainForm& form);
+
 // One main window for every case of a suite that runs in one process (the
 // program run whole; ctest runs each case alone): its render process and first
 // page are made once, not once per case. Each case gets the window back as a

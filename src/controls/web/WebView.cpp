@@ -21,13 +21,17 @@ namespace {
 
 constexpr char ZygoteArgument[] = "--type=zygote";
 
+bool HasEngineFlag(const char* flag)
+{
+    return qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains(flag);
+}
+
 void AddEngineFlag(const char* flag)
 {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.split(' ').contains(flag)) {
-        flags += flags.isEmpty() ? QByteArray(flag) : QByteArray(" ") + flag;
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
+    if (HasEngineFlag(flag))
+        return;
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray(flag) : flags + ' ' + flag);
 }
 
 // After a second death in a row: half a second, doubling up to 16 s, so an
@@ -81,8 +85,7 @@ void WebView::PrepareEngine()
     // A render process is forked from the engine's zygote, and a zygote that
     // dies is never replaced: no page could be shown for the rest of the run.
     // Without the sandbox the engine can start render processes itself.
-    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
-        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox"))
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") || HasEngineFlag("--no-sandbox"))
         AddEngineFlag("--no-zygote");
 }
 
@@ -194,8 +197,9 @@ void WebView::FinishLoad(bool ok)
         return;
     loading_ = false;
     if (ok) {
-        // The engine has started its processes by its first document.
-        if (!hasDocument_)
+        // The engine has started its processes by its first document; one
+        // that runs no zygote leaves nothing to watch, and /proc unwalked.
+        if (!hasDocument_ && !HasEngineFlag("--no-zygote"))
             zygotes_ = ChildrenWithArgument(ZygoteArgument);
         hasDocument_ = true;
         deaths_ = 0;
