@@ -4,6 +4,10 @@
 #include "core/base/WholeNumber.h"
 #include "core/files/IniFile.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 namespace tavo {
 namespace {
 
@@ -14,7 +18,8 @@ std::int32_t PositiveNumberOf(const std::string& text, const char* what)
     if (!number)
         throw AppError("'" + text + "' is not a valid integer value");
     if (*number < kLeastSettingNumber)
-        throw AppError("'" + text + "' is not a valid " + what + ": it must be at least 1");
+        throw AppError(
+            "'" + text + "' is not a valid " + what + ": it must be at least " + std::to_string(kLeastSettingNumber));
     return *number;
 }
 
@@ -44,16 +49,16 @@ ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown,
 
     // One write of the whole file: a failure half-way would otherwise leave
     // some keys new and others old.
+    // A save that changes nothing leaves the file unread and unwritten.
+    const auto changed = [&](const Key& key) { return typed.*key.text != shown.*key.text; };
+    if (std::none_of(std::begin(Keys), std::end(Keys), changed))
+        return settings;
     IniFile file = IniFile::Load(path);
-    bool changed = false;
     for (const Key& key : Keys) {
-        if (typed.*key.text != shown.*key.text) {
+        if (changed(key))
             file.SetString(key.section, key.name, typed.*key.text);
-            changed = true;
-        }
     }
-    if (changed)
-        file.Save();
+    file.Save();
     return settings;
 }
 
