@@ -46,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -440,12 +441,84 @@ void BM_LeaveALoadingPage(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
         const auto start = std::chrono::steady_clock::now();
+        double committed = 0;
+        // The new page's own title: its document has replaced the old one.
+        const QMetaObject::Connection finished
+            = QObject::connect(view.Page(), &QWebEnginePage::titleChanged, [&](const QString& title) {
+                  if (committed == 0 && title == "TAVO_JPGViewer")
+                      committed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+              });
         tavo::LoadPageIntoView(view, FolderPageBytes(small));
         const double leave = WaitForPictures(view.Page(), start).all;
+        QObject::disconnect(finished);
+        state.counters["new_document_ms"] = committed * 1e3;
         state.SetIterationTime(leave);
         state.counters["leave_ms"] = leave * 1e3;
         state.counters["idle_ms"] = idle * 1e3;
     }
+}
+
+// This process and every process it started (the engine's).
+std::set<pid_t> OurProcesses()
+{
+    std::map<pid_t, pid_t> parents;
+    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), &closedir);
+    while (const dirent* entry = readdir(proc.get())) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0;
+        std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent);
+        parents[pid] = pid_t(parent);
+    }
+    std::set<pid_t> ours { getpid() };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [pid, parent] : parents)
+            if (ours.count(parent) && ours.insert(pid).second)
+                grew = true;
+    }
+    return ours;
+}
+
+// The peak resident memory of OurProcesses, summed, in kilobytes.
+long PeakMemoryKb()
+{
+    long total = 0;
+    for (const pid_t pid : OurProcesses()) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmHWM:", 0) == 0)
+                total += std::atol(line.c_str() + 6);
+    }
+    return total;
+}
+
+// The CPU time OurProcesses have used so far, every thread's, in seconds.
+double ProcessesCpuSeconds()
+{
+    double ticks = 0;
+    for (const pid_t pid : OurProcesses()) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // After the name: state (3rd field) ... utime (14th) and stime (15th).
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14)
+                ticks += std::atof(field.c_str());
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
 // A fresh, empty shared thumbnail cache for one measurement, so that a
@@ -486,7 +559,7 @@ double ThumbnailWorkSeconds(const PhotoFolder& folder)
 // every thumbnail is shown, beside the thumbnail work of the same pictures
 // spread over every core (ratio: the first over the second; 1 would be every
 // core busy with nothing but the thumbnails, from the first moment to the
-// last).
+// last), and the CPU the program and its engine used over that work.
 void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -503,53 +576,20 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
         tavo::LoadPageIntoView(view, kEmptyPage);
         while (view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double cpuBefore = ProcessesCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         tavo::LoadPageIntoView(view, page);
         const PageTimes times = WaitForPictures(view.Page(), start);
+        const double cpu = ProcessesCpuSeconds() - cpuBefore;
         state.SetIterationTime(times.all);
+        // The CPU the program and the engine used beside the work itself:
+        // unlike the time, the machine's other load hardly moves it.
+        state.counters["cpu_over_work"] = cpu / work;
         state.counters["all_ms"] = times.all * 1e3;
         state.counters["first_screenful_ms"] = times.firstScreenful * 1e3;
         state.counters["work_per_core_ms"] = work / cores * 1e3;
         state.counters["ratio"] = times.all / (work / cores);
     }
-}
-
-// The peak resident memory of this process and of every process it started
-// (the engine's), summed, in kilobytes.
-long PeakMemoryKb()
-{
-    std::map<pid_t, pid_t> parents;
-    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), &closedir);
-    while (const dirent* entry = readdir(proc.get())) {
-        const pid_t pid = pid_t(std::atoi(entry->d_name));
-        if (pid <= 0)
-            continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
-        const std::size_t close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        char state = 0;
-        int parent = 0;
-        std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent);
-        parents[pid] = pid_t(parent);
-    }
-    std::set<pid_t> ours { getpid() };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [pid, parent] : parents)
-            if (ours.count(parent) && ours.insert(pid).second)
-                grew = true;
-    }
-    long total = 0;
-    for (const pid_t pid : ours) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("VmHWM:", 0) == 0)
-                total += std::atol(line.c_str() + 6);
-    }
-    return total;
 }
 
 // Run in a child of its own, so that each peak starts from nothing. kind:
