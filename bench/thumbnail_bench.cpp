@@ -397,8 +397,9 @@ void BM_PageWithRawFiles(benchmark::State& state)
 
 // Leaving a page of 20,000 photos while its thumbnails are still being made:
 // from the folder change (the new page written and handed over) until every
-// picture of the new page, a screenful of small ones, is complete; beside the
-// same page shown from an idle view.
+// picture of the new page, a screenful of small ones, is complete (and until
+// its document has replaced the old one); beside the same page shown from an
+// idle view.
 void BM_LeaveALoadingPage(benchmark::State& state)
 {
     const PhotoFolder& big = Photos(kPhotosOfALoadingPage);
