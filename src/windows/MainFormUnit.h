@@ -1,14 +1,20 @@
 #pragma once
 
+#include "core/page/PageWalk.h"
 #include "core/page/ThumbnailPage.h"
+#include "core/pictures/ViewerKeys.h"
 #include "core/settings/SettingsFile.h"
 #include "ui_MainFormUnit.h"
 
+#include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tavo {
+
+class FullScreenPage;
 
 // The main window. Its controls come from MainFormUnit.ui under their form
 // names; its handlers tie them together and call the program's logic.
@@ -68,6 +74,17 @@ public:
     void SVP90BtnClick();
     void SVN90BtnClick();
 
+    // Keys, wheel and mouse on the two picture views: zoom, fit and turns as
+    // the buttons (MainFormPictures.cpp); on the picture page also the walk
+    // through the thumbnail page and full screen (MainFormKeys.cpp).
+    void PicViewCommand(ViewerCommand command, QPoint anchor);
+    void SelectedViewCommand(ViewerCommand command, QPoint anchor);
+    // Views the picture a step through the thumbnail page goes to from the one
+    // viewed last, as a click on its label does; at either end nothing.
+    void ViewPagePicture(WalkStep step);
+    void ToggleFullScreen();
+    bool PictureFullScreen() const;
+
 protected:
     explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});
     void closeEvent(QCloseEvent* event) override;
@@ -78,10 +95,21 @@ private:
     void ConnectPictureHandlers();
     void ConnectDialogHandlers();
     void ConnectSelectionHandlers();
+    void ConnectKeyHandlers();
+    void ShowKeysInHints();
+    void PicturePageCommand(ViewerCommand command);
+    void PicViewResized(QSize old);
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;
     int SelectedRow = 0;
+    // What the thumbnail page's view action named last, loaded or not: the
+    // walk through the page goes on from there.
+    std::optional<ViewedPicture> Viewed;
+    FullScreenPage* FullScreen = nullptr; // a child of the window
+    // A fitted picture stays fitted while the page goes into or out of full
+    // screen, until the user does something with it.
+    bool RefitAfterFullScreen = false;
 };
 
 } // namespace tavo

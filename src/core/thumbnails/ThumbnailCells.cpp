@@ -66,4 +66,12 @@ std::vector<ListedPicture> ListedPictures(const QByteArray& page)
     return listed;
 }
 
+std::vector<std::string> ListedNames(const QByteArray& page)
+{
+    std::vector<std::string> names;
+    for (const ListedPicture& picture : ListedPictures(page))
+        names.push_back(picture.path.substr(picture.path.rfind('/') + 1));
+    return names;
+}
+
 } // namespace tavo

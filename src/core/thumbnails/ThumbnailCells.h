@@ -17,4 +17,7 @@ struct ListedPicture {
 // path each address names (PictureAddress.h), with the cell size it asks for.
 std::vector<ListedPicture> ListedPictures(const QByteArray& page);
 
+// The file names of the pictures a page lists, in the page's order.
+std::vector<std::string> ListedNames(const QByteArray& page);
+
 } // namespace tavo
