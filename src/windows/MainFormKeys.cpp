@@ -109,14 +109,14 @@ void TMainForm::ViewPagePicture(WalkStep step)
 
 void TMainForm::ToggleFullScreen()
 {
-    if (FullScreen->IsOn()) {
-        FullScreen->Leave();
-    } else {
-        if (Notebook1->currentIndex() != 1)
-            return;
-        FullScreen->Enter();
-    }
+    if (!FullScreen->IsOn() && Notebook1->currentIndex() != 1)
+        return;
+    // Set first: the view may be resized before the switch returns.
     RefitAfterFullScreen = true;
+    if (FullScreen->IsOn())
+        FullScreen->Leave();
+    else
+        FullScreen->Enter();
     PicViewScroll->setFocus();
 }
 
