@@ -5,7 +5,6 @@
 #include "controls/ImageControl.h"
 #include "controls/PictureInput.h"
 #include "core/pictures/FitArithmetic.h"
-#include "core/thumbnails/ThumbnailCells.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -103,7 +102,7 @@ void TMainForm::ViewPagePicture(WalkStep step)
     std::optional<std::string> viewed;
     if (Viewed && Viewed->folder == folder)
         viewed = Viewed->name;
-    if (const std::optional<std::string> name = WalkTarget(ListedNames(IconView->CurrentPage()), viewed, step))
+    if (const std::optional<std::string> name = WalkTarget(WalkNames.Of(IconView->CurrentPage()), viewed, step))
         ViewFolderPicture(*name);
 }
 

@@ -4,6 +4,7 @@
 #include "core/page/ThumbnailPage.h"
 #include "core/pictures/ViewerKeys.h"
 #include "core/settings/SettingsFile.h"
+#include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
 
 #include <QPoint>
@@ -106,6 +107,7 @@ private:
     // What the thumbnail page's view action named last, loaded or not: the
     // walk through the page goes on from there.
     std::optional<ViewedPicture> Viewed;
+    PageNames WalkNames;
     FullScreenPage* FullScreen = nullptr; // a child of the window
     // A fitted picture stays fitted while the page goes into or out of full
     // screen, until the user does something with it.

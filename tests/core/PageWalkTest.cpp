@@ -63,6 +63,13 @@ TEST(PageWalkTest, ThePagesNamesAreItsPicturesInItsOrderWithTheirExactBytes)
     Big5Encoder encoder;
     WriteThumbnailCell(root, "//a b.jpg", ThumbnailLabel("a b.jpg", 1), "0", ViewerSettings(), encoder);
     EXPECT_EQ(ListedNames(PageBytes(root)), Names { "a b.jpg" });
+
+    // Kept names are those of the page asked about, also when pages change.
+    PageNames kept;
+    EXPECT_EQ(kept.Of(PageBytes(lines)), expected);
+    EXPECT_EQ(kept.Of(PageBytes(root)), Names { "a b.jpg" });
+    EXPECT_EQ(kept.Of(QByteArray()), Names {});
+    EXPECT_EQ(kept.Of(PageBytes(lines)), expected);
 }
 
 } // namespace

@@ -74,4 +74,13 @@ std::vector<std::string> ListedNames(const QByteArray& page)
     return names;
 }
 
+const std::vector<std::string>& PageNames::Of(const QByteArray& page)
+{
+    if (page != page_) {
+        page_ = page;
+        names_ = ListedNames(page);
+    }
+    return names_;
+}
+
 } // namespace tavo
