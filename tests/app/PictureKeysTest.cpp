@@ -353,6 +353,17 @@ TEST_F(PictureKeysTest, F11ShowsThePicturePageFullScreenAndEscapeComesBackThenGo
     // On the thumbnail page F11 is no business of the picture's.
     EXPECT_FALSE(form->isFullScreen());
 
+    // Out of full screen by the window manager's doing: the page comes back whole.
+    form->TabSet1->SetTabIndex(1);
+    Press(Qt::Key_F11);
+    ASSERT_TRUE(form->PictureFullScreen());
+    form->setWindowState(form->windowState() & ~Qt::WindowFullScreen);
+    EXPECT_FALSE(form->PictureFullScreen());
+    EXPECT_TRUE(form->Panel1->isVisible());
+    EXPECT_TRUE(form->Panel5->isVisible());
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(form->TabSet1->TabIndex(), 0);
+
     // Closing full screen brings the window back first.
     form->TabSet1->SetTabIndex(1);
     Press(Qt::Key_F11);
