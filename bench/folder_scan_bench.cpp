@@ -1,12 +1,9 @@
 // Scanning a folder of 20,000 files (2,000 pictures) and writing its page,
 // beside the floor: listing the folder and opening every file for its size,
-// which the page needs anyway. And what a key's step through that page costs:
-// reading the page's names back and finding the next one.
+// which the page needs anyway.
 //   build/bench/folder_scan_bench
 #include "BenchFolder.h"
 #include "core/page/FolderPage.h"
-#include "core/page/PageWalk.h"
-#include "core/thumbnails/ThumbnailCells.h"
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -49,36 +46,8 @@ void BM_ScanAndWritePage(benchmark::State& state)
     }
 }
 
-void BM_WalkStepOnThePage(benchmark::State& state)
-{
-    tavo::PageLines lines;
-    tavo::WriteFolderPage(lines, BenchFolder(Files), tavo::ViewerSettings());
-    const QByteArray page = tavo::PageBytes(lines);
-    const std::string middle = tavo::ListedNames(page).at(1000);
-    for (auto _ : state) {
-        std::optional<std::string> next = tavo::WalkTarget(tavo::ListedNames(page), middle, tavo::WalkStep::Next);
-        benchmark::DoNotOptimize(next);
-    }
-}
-
-// The same step with the names kept from the step before, as a held key has them.
-void BM_WalkStepWithKeptNames(benchmark::State& state)
-{
-    tavo::PageLines lines;
-    tavo::WriteFolderPage(lines, BenchFolder(Files), tavo::ViewerSettings());
-    const QByteArray page = tavo::PageBytes(lines);
-    tavo::PageNames names;
-    const std::string middle = names.Of(page).at(1000);
-    for (auto _ : state) {
-        std::optional<std::string> next = tavo::WalkTarget(names.Of(page), middle, tavo::WalkStep::Next);
-        benchmark::DoNotOptimize(next);
-    }
-}
-
 BENCHMARK(BM_ListAndOpenEveryFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ScanAndWritePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WalkStepOnThePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WalkStepWithKeptNames)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FullScreenPage.h"
 #include "core/page/PageWalk.h"
 #include "core/page/ThumbnailPage.h"
 #include "core/pictures/ViewerKeys.h"
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace tavo {
-
-class FullScreenPage;
 
 // The main window. Its controls come from MainFormUnit.ui under their form
 // names; its handlers tie them together and call the program's logic.
@@ -86,6 +85,21 @@ public:
     void ToggleFullScreen();
     bool PictureFullScreen() const;
 
+private:
+    void ConnectKeyHandlers();
+    void ShowKeysInHints();
+    void PicturePageCommand(ViewerCommand command);
+    void PicViewResized(QSize old);
+
+    // What the thumbnail page's view action named last, loaded or not: the
+    // walk through the page goes on from there.
+    std::optional<ViewedPicture> Viewed;
+    PageNames WalkNames;
+    FullScreenPage* FullScreen = nullptr; // a child of the window
+    // A fitted picture stays fitted while the page goes into or out of full
+    // screen, until the user does something with it.
+    bool RefitAfterFullScreen = false;
+
 protected:
     explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});
     void closeEvent(QCloseEvent* event) override;
@@ -96,22 +110,10 @@ private:
     void ConnectPictureHandlers();
     void ConnectDialogHandlers();
     void ConnectSelectionHandlers();
-    void ConnectKeyHandlers();
-    void ShowKeysInHints();
-    void PicturePageCommand(ViewerCommand command);
-    void PicViewResized(QSize old);
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;
     int SelectedRow = 0;
-    // What the thumbnail page's view action named last, loaded or not: the
-    // walk through the page goes on from there.
-    std::optional<ViewedPicture> Viewed;
-    PageNames WalkNames;
-    FullScreenPage* FullScreen = nullptr; // a child of the window
-    // A fitted picture stays fitted while the page goes into or out of full
-    // screen, until the user does something with it.
-    bool RefitAfterFullScreen = false;
 };
 
 } // namespace tavo
