@@ -116,8 +116,10 @@ TEST_F(PictureKeysTest, KeysViewThePagesPicturesInItsOrderAsClicksOnTheirLabels)
         { Qt::Key_PageDown, 4 },
         { Qt::Key_Right, 4 }, // the last: nothing
         { Qt::Key_Home, 0 },
+        { Qt::Key_Home, 0 }, // there already: nothing
         { Qt::Key_Left, 0 }, // the first: nothing
         { Qt::Key_Backspace, 0 },
+        { Qt::Key_End, 4 },
         { Qt::Key_End, 4 },
         { Qt::Key_Backspace, 3 },
         { Qt::Key_PageUp, 2 },

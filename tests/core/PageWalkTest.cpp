@@ -27,8 +27,10 @@ TEST(PageWalkTest, AStepGoesToItsNeighbourInPageOrderAndNowhereAtTheEnds)
         { "9.jpg", WalkStep::Previous, std::nullopt },
         { "10.jpg", WalkStep::First, "9.jpg" },
         { "10.jpg", WalkStep::Last, "b.jpg" },
-        // Home on the first and End on the last view it again, as its label would.
-        { "9.jpg", WalkStep::First, "9.jpg" },
+        // Already there: nothing, as at the ends.
+        { "9.jpg", WalkStep::First, std::nullopt },
+        { "b.jpg", WalkStep::Last, std::nullopt },
+        { "b.jpg", WalkStep::First, "9.jpg" },
         // Nothing of this page viewed yet: in from either end.
         { std::nullopt, WalkStep::Next, "9.jpg" },
         { std::nullopt, WalkStep::Previous, "b.jpg" },

@@ -12,8 +12,12 @@ std::optional<std::string> WalkTarget(
     const auto at = viewed ? std::find(names.begin(), names.end(), *viewed) : names.end();
     switch (step) {
     case WalkStep::First:
+        if (at == names.begin())
+            return std::nullopt;
         return names.front();
     case WalkStep::Last:
+        if (at != names.end() && at + 1 == names.end())
+            return std::nullopt;
         return names.back();
     case WalkStep::Next:
         if (at == names.end())
