@@ -34,6 +34,7 @@ void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
     const std::string path = JoinPath(folder, command.name);
     switch (command.action) {
     case PageAction::View:
+        Viewed = ViewedPicture { folder, command.name };
         TabSet1->SetTabIndex(1);
         LoadPicture(*PicView, path);
         FileDescript->setText(DecodeFileBytes(path));

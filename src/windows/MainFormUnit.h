@@ -1,11 +1,17 @@
 #pragma once
 
+#include "controls/FullScreenPage.h"
+#include "core/page/PageWalk.h"
 #include "core/page/ThumbnailPage.h"
+#include "core/pictures/ViewerKeys.h"
 #include "core/settings/SettingsFile.h"
+#include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
 
+#include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tavo {
@@ -67,6 +73,32 @@ public:
     void SVFullSizeBtnClick();
     void SVP90BtnClick();
     void SVN90BtnClick();
+
+    // Keys, wheel and mouse on the two picture views: zoom, fit and turns as
+    // the buttons (MainFormPictures.cpp); on the picture page also the walk
+    // through the thumbnail page and full screen (MainFormKeys.cpp).
+    void PicViewCommand(ViewerCommand command, QPoint anchor);
+    void SelectedViewCommand(ViewerCommand command, QPoint anchor);
+    // Views the picture a step through the thumbnail page goes to from the one
+    // viewed last, as a click on its label does; at either end nothing.
+    void ViewPagePicture(WalkStep step);
+    void ToggleFullScreen();
+    bool PictureFullScreen() const;
+
+private:
+    void ConnectKeyHandlers();
+    void ShowKeysInHints();
+    void PicturePageCommand(ViewerCommand command);
+    void PicViewResized(QSize old);
+
+    // What the thumbnail page's view action named last, loaded or not: the
+    // walk through the page goes on from there.
+    std::optional<ViewedPicture> Viewed;
+    PageNames WalkNames;
+    FullScreenPage* FullScreen = nullptr; // a child of the window
+    // A fitted picture stays fitted while the page goes into or out of full
+    // screen, until the user does something with it.
+    bool RefitAfterFullScreen = false;
 
 protected:
     explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});
