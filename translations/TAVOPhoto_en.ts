@@ -305,7 +305,7 @@ The folder does not exist. Create it?</translation>
     </message>
     <message>
         <source>指定目錄：</source>
-        <translation>Target folder:</translation>
+        <translation>Folder:</translation>
     </message>
     <message>
         <source>指定目錄</source>
@@ -317,7 +317,7 @@ The folder does not exist. Create it?</translation>
     </message>
     <message>
         <source>複製訊息：</source>
-        <translation>Copy messages:</translation>
+        <translation>Messages:</translation>
     </message>
     <message>
         <source>複製訊息</source>
@@ -330,6 +330,11 @@ The folder does not exist. Create it?</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>瀏覽</source>
+        <comment>a narrow button</comment>
+        <translation>...</translation>
     </message>
 </context>
 <context>
@@ -360,7 +365,7 @@ The folder does not exist. Create it?</translation>
     </message>
     <message>
         <source>像素</source>
-        <translation>pixels</translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>一行可排多少張照片</source>
@@ -389,6 +394,11 @@ The folder does not exist. Create it?</translation>
     <message>
         <source>瀏覽</source>
         <translation>Browse</translation>
+    </message>
+    <message>
+        <source>瀏覽</source>
+        <comment>a narrow button</comment>
+        <translation>...</translation>
     </message>
 </context>
 <context>
@@ -530,9 +540,9 @@ The folder does not exist. Create it?</translation>
         <source>此步驟將會把以下檔案複製到你所指定的目錄裡，請按
 下〔瀏覽〕選擇你的目錄。然後按下〔複製〕開始複製
 檔案；或按下〔取消〕關閉此視窗。</source>
-        <translation>This step copies the files below into the folder you name.
-Press [Browse] to choose the folder, then [Copy] to start
-copying; or press [Cancel] to close this window.</translation>
+        <translation>Copies the files below into the folder you choose.
+Press [...] to choose it, then [Copy] to copy them,
+or [Cancel] to close this window.</translation>
     </message>
     <message>
         <source>The folder %1 does not exist</source>

@@ -330,6 +330,11 @@ The folder does not exist. Create it?</source>
         <source>取消</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>瀏覽</source>
+        <comment>a narrow button</comment>
+        <translation>瀏覽</translation>
+    </message>
 </context>
 <context>
     <name>TINIForm</name>
@@ -387,6 +392,11 @@ The folder does not exist. Create it?</source>
     </message>
     <message>
         <source>瀏覽</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>瀏覽</source>
+        <comment>a narrow button</comment>
         <translation>瀏覽</translation>
     </message>
 </context>
