@@ -1,4 +1,5 @@
 #include "controls/ErrorGuard.h"
+#include "controls/StringGrid.h"
 #include "core/base/FileText.h"
 #include "core/base/Translation.h"
 #include "core/selection/SelectionList.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QTableWidget>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -75,9 +75,9 @@ void AddShownTexts(QWidget& root, const QString& window, std::map<QString, QStri
             for (int i = 0; i < tabs->count(); ++i)
                 add(QStringLiteral("tab%1").arg(i), tabs->tabText(i));
         }
-        if (auto* grid = qobject_cast<QTableWidget*>(widget)) {
-            for (int col = 0; col < grid->columnCount(); ++col)
-                add(QStringLiteral("header%1").arg(col), grid->item(0, col) ? grid->item(0, col)->text() : QString());
+        if (auto* grid = qobject_cast<StringGrid*>(widget)) {
+            for (int col = 0; col < grid->ColCount(); ++col)
+                add(QStringLiteral("header%1").arg(col), grid->Cell(col, 0));
         }
     }
 }
