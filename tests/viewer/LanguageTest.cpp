@@ -28,26 +28,45 @@ namespace {
 
 using test::TempFolder;
 
-// Sets LC_ALL for its life: the locale a user starts the program in.
-class ScopedLocale {
+// Sets one environment variable (or unsets it, for nullptr) for its life.
+class ScopedVariable {
 public:
-    explicit ScopedLocale(const char* locale)
-        : before_(qgetenv("LC_ALL"))
-        , had_(qEnvironmentVariableIsSet("LC_ALL"))
+    ScopedVariable(const char* name, const char* value)
+        : name_(name)
+        , before_(qgetenv(name))
+        , had_(qEnvironmentVariableIsSet(name))
     {
-        qputenv("LC_ALL", locale);
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
     }
-    ~ScopedLocale()
+    ~ScopedVariable()
     {
         if (had_)
-            qputenv("LC_ALL", before_);
+            qputenv(name_, before_);
         else
-            qunsetenv("LC_ALL");
+            qunsetenv(name_);
     }
 
 private:
+    const char* name_;
     QByteArray before_;
     bool had_;
+};
+
+// The locale a user starts the program in, with no LANGUAGE list of their own.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* locale)
+        : all_("LC_ALL", locale)
+        , languages_("LANGUAGE", nullptr)
+    {
+    }
+
+private:
+    ScopedVariable all_;
+    ScopedVariable languages_;
 };
 
 // Every text a widget shows or tells assistive tools, by where it stands.
