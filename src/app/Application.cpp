@@ -4,6 +4,7 @@
 #include "controls/Glyphs.h"
 #include "controls/web/WebView.h"
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/pictures/BitmapMemory.h"
 #include "core/start/StartPlace.h"
 #include "windows/MainFormUnit.h"
@@ -52,6 +53,7 @@ int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& o
     QApplication app(argc, argv);
     app.setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(DesktopFileName);
+    const Translations translations(LanguageOfEnvironment());
     std::unique_ptr<TMainForm> form;
     try {
         form = OpenMainWindow(path);

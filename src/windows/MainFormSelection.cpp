@@ -42,14 +42,14 @@ void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
         break;
     case PageAction::Add:
         if (!AddToSelection(command.name, SizeText(FileSizeOf(path)), folder))
-            ShowMessage(QString::fromUtf8("所選項目已經在選取列表中。"));
+            ShowMessage(tr("所選項目已經在選取列表中。"));
         break;
     case PageAction::Remove:
         RemoveFromSelection(command.name, folder);
         break;
     case PageAction::Invalid:
-        ShowMessage(QStringLiteral(
-            "Viewer Error: Please check the javascript which state in 'C++ function: DriveCombox1Change()'!!"));
+        ShowMessage(
+            tr("Viewer Error: Please check the javascript which state in 'C++ function: DriveCombox1Change()'!!"));
         break;
     case PageAction::None:
     case PageAction::Nothing:

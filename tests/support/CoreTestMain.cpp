@@ -8,6 +8,11 @@
 int main(int argc, char** argv)
 {
     tavo::LimitImageReading();
+    // The C locale: the texts as written (the system's error texts too, which
+    // glibc would take from LANGUAGE even under C.UTF-8), whatever language
+    // the machine's user chose.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

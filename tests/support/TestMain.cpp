@@ -9,6 +9,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The C locale, for this process and the programs it starts: the texts as
+    // written (the system's error texts too, which glibc would take from
+    // LANGUAGE even under C.UTF-8), whatever language the machine's user
+    // chose. A test of another language asks for it.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     tavo::PrepareProcess();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -4,6 +4,7 @@
 #include "core/files/FileSize.h"
 #include "core/files/FolderEntries.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace tavo {
@@ -71,9 +72,9 @@ void BlankSelectionCells(SelectionCells& cells)
 
 void WriteSelectionHeaders(SelectionCells& cells)
 {
-    cells.SetCell(NameColumn, 0, QString::fromUtf8("檔案名稱"));
-    cells.SetCell(SizeColumn, 0, QString::fromUtf8("大小"));
-    cells.SetCell(FolderColumn, 0, QString::fromUtf8("所在路徑"));
+    cells.SetCell(NameColumn, 0, QCoreApplication::translate("SelectionList", "檔案名稱"));
+    cells.SetCell(SizeColumn, 0, QCoreApplication::translate("SelectionList", "大小"));
+    cells.SetCell(FolderColumn, 0, QCoreApplication::translate("SelectionList", "所在路徑"));
 }
 
 std::string SelectionPath(const SelectionCells& cells, int row)
@@ -107,14 +108,14 @@ SelectionTotals CountSelection(const SelectionCells& cells)
 
 QString TotalFilesCaption(const SelectionTotals& totals)
 {
-    return QString::fromUtf8("現選取了 ") + QString::number(totals.files) + QString::fromUtf8(" 個檔案");
+    return QCoreApplication::translate("SelectionList", "現選取了 %n 個檔案", nullptr, totals.files);
 }
 
 QString TotalSizesCaption(const SelectionTotals& totals)
 {
     char megabytes[64];
     std::snprintf(megabytes, sizeof megabytes, "%.1fMb", totals.bytes / 1048576.0);
-    return QString::fromUtf8("大小： ") + QString::fromLatin1(megabytes);
+    return QCoreApplication::translate("SelectionList", "大小： %1").arg(QString::fromLatin1(megabytes));
 }
 
 } // namespace tavo
