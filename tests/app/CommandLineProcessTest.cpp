@@ -174,12 +174,15 @@ public:
             _exit(127);
         }
         close(number[1]);
-        // The server writes its display number once it takes connections.
-        char buffer[32] = {};
-        const ssize_t size = read(number[0], buffer, sizeof buffer - 1);
+        // The server writes its display number once it takes connections,
+        // then a line end, and dies if the pipe is gone before that.
+        std::string text;
+        char byte = 0;
+        while (text.find('\n') == std::string::npos && read(number[0], &byte, 1) == 1)
+            text += byte;
         close(number[0]);
-        if (size > 0)
-            display_ = ":" + std::string(buffer, static_cast<std::size_t>(size)).substr(0, std::strcspn(buffer, "\n"));
+        if (text.find('\n') != std::string::npos)
+            display_ = ":" + text.substr(0, text.find('\n'));
     }
 
     ~VirtualDisplay()
@@ -299,7 +302,12 @@ TEST_F(CommandLineProcessTest, ANormalStartPrintsNothingButWarningsStillDo)
         // Started: the page of the start folder has a render process. The
         // engine's notes come before it; whatever follows within a few
         // quiet seconds of it counts too.
-        ASSERT_TRUE(test::WaitFor([&] { return program.RunsProcessWith("--type=renderer"); }, 120000)) << program.err;
+        if (!test::WaitFor([&] { return program.RunsProcessWith("--type=renderer"); }, 120000)) {
+            program.ReadUntil("", 1000);
+            FAIL() << (c.err.empty() ? "plain" : c.err) << ": no render process; standard error:\n"
+                   << program.err << "\nstandard output:\n"
+                   << program.out;
+        }
         program.ReadUntil("", 3000);
         if (c.err.empty()) {
             EXPECT_EQ(program.err, "");
