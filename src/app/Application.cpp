@@ -10,6 +10,7 @@
 #include "windows/MainFormUnit.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -18,6 +19,11 @@ namespace tavo {
 
 void PrepareProcess()
 {
+    // A start that goes well says nothing: what the engine tells of its
+    // start (its context, a sandbox left off) is information, and only
+    // information is left out. Warnings and errors still show, and
+    // QT_LOGGING_RULES, read after these rules, can show the rest.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -2,6 +2,7 @@
 
 #include "controls/ErrorGuard.h"
 #include "controls/MessageBox.h"
+#include "controls/web/PageTicks.h"
 #include "core/base/FileText.h"
 #include "core/base/SizeText.h"
 #include "core/files/FileSize.h"
@@ -21,6 +22,8 @@ void TMainForm::ConnectSelectionHandlers()
         GuardedSlot([this](int col, int row) { SelectedGridSelectCell(col, row); }));
     connect(RemoveBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { RemoveBtnClick(); }));
     connect(ClearBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { ClearBtnClick(); }));
+    Ticks = new PageTicks(
+        *IconView, [this](const std::vector<std::string>& paths) { return PathsInSelection(*SelectedGrid, paths); });
 }
 
 void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
@@ -96,6 +99,8 @@ void TMainForm::UpdateSelectionTotals()
     const SelectionTotals totals = CountSelection(*SelectedGrid);
     SelectedTotalFiles->setText(TotalFilesCaption(totals));
     SelectedTotalSizes->setText(TotalSizesCaption(totals));
+    // Every change of the list ends here: the page's boxes follow it.
+    Ticks->Show();
 }
 
 void TMainForm::SelectedGridSelectCell(int, int ARow)

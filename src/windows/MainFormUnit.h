@@ -5,6 +5,7 @@
 #include "core/page/ThumbnailPage.h"
 #include "core/pictures/ViewerKeys.h"
 #include "core/settings/SettingsFile.h"
+#include "core/settings/WindowPlace.h"
 #include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
 
@@ -15,6 +16,8 @@
 #include <string>
 
 namespace tavo {
+
+class PageTicks;
 
 // The main window. Its controls come from MainFormUnit.ui under their form
 // names; its handlers tie them together and call the program's logic.
@@ -110,10 +113,20 @@ private:
     void ConnectPictureHandlers();
     void ConnectDialogHandlers();
     void ConnectSelectionHandlers();
+    // Where the window opens and what of it is kept at close
+    // (MainFormPlace.cpp).
+    void ApplyWindowPlace();
+    void KeepWindowPlace();
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;
     int SelectedRow = 0;
+    PageTicks* Ticks = nullptr;
+    // Panel1's designed width: the splitter's place unless one is remembered.
+    static constexpr int DesignedLeftPanel = 147;
+    // The settings file the window's place was read from, and what it held.
+    std::string PlaceFile;
+    StoredWindowPlace Place;
 };
 
 } // namespace tavo

@@ -5,6 +5,8 @@
 #include "core/files/FolderEntries.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <cstdio>
 
 namespace tavo {
@@ -24,6 +26,28 @@ int FindInSelection(const SelectionCells& cells, const std::string& name, const 
             return row;
     }
     return 0;
+}
+
+std::vector<bool> PathsInSelection(const SelectionCells& cells, const std::vector<std::string>& paths)
+{
+    // Folded as the case-blind comparison folds, one character at a time.
+    QHash<QString, QSet<QString>> listed;
+    for (int row = 1; row < cells.RowCount(); ++row) {
+        const QString name = cells.Cell(NameColumn, row);
+        if (!name.isEmpty())
+            listed[cells.Cell(FolderColumn, row)].insert(name.toCaseFolded());
+    }
+    std::vector<bool> found;
+    found.reserve(paths.size());
+    for (const std::string& path : paths) {
+        // JoinPath's inverse: a name holds no "/".
+        const std::size_t slash = path.rfind('/');
+        const auto names
+            = slash == std::string::npos ? listed.constEnd() : listed.constFind(DecodeFileBytes(path.substr(0, slash)));
+        found.push_back(
+            names != listed.constEnd() && names->contains(DecodeFileBytes(path.substr(slash + 1)).toCaseFolded()));
+    }
+    return found;
 }
 
 bool AddToSelection(
