@@ -62,9 +62,6 @@ public:
 
     BeforeNavigate OnBeforeNavigate2;
 
-    // The page handed over last, as handed over.
-    const QByteArray& CurrentPage() const { return currentPage_; }
-
     // For tests and the page loader.
     QWebEnginePage* Page() const;
     RequestGuard* Guard() const { return guard_; }
