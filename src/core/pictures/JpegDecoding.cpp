@@ -82,6 +82,23 @@ static void LimitScans(j_common_ptr info)
 }
 }
 
+// Whether the scans read so far give every component's DC coefficients to
+// within their lowest bit. libjpeg's usual script sends that bit in a scan
+// of its own after most of the AC data; it is worth a fraction of a level at
+// 1/8, where each pixel is its block's mean, and waiting for it would cost
+// half the file.
+bool EveryDcKnown(const jpeg_decompress_struct& info)
+{
+    if (info.coef_bits == nullptr)
+        return false;
+    for (int component = 0; component < info.num_components; ++component) {
+        const int lowBits = info.coef_bits[component][0];
+        if (lowBits < 0 || lowBits > 1)
+            return false;
+    }
+    return true;
+}
+
 // Owns the decoder's state; every way out releases it.
 class JpegDecompressor {
 public:
@@ -114,6 +131,9 @@ public:
     // for its whole-picture buffers.
     bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
     bool Start();
+    // A progressive picture at 1/8: reads its scans only until every
+    // component's DC is there, and starts the output of that scan.
+    bool StartFromFirstScans();
     bool ReadRows(uchar* bits, qsizetype bytesPerLine);
     // Rows through a caller's buffer of 16 rows to sink; stops early when
     // sink returns false.
@@ -174,6 +194,25 @@ bool JpegDecompressor::Start()
         return false;
     info_.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::StartFromFirstScans()
+{
+    if (setjmp(errors_.jump))
+        return false;
+    info_.out_color_space = JCS_RGB;
+    info_.buffered_image = TRUE;
+    // Smoothing guesses the missing coefficients from the neighbouring DC
+    // values and, with no AC data at all, blurs the DC itself: at 1/8 it
+    // would only soften the picture that the DC already gives exactly.
+    info_.do_block_smoothing = FALSE;
+    jpeg_start_decompress(&info_);
+    while (!EveryDcKnown(info_) && !jpeg_input_complete(&info_)) {
+        jpeg_consume_input(&info_);
+        LimitScans(reinterpret_cast<j_common_ptr>(&info_));
+    }
+    jpeg_start_output(&info_, info_.input_scan_number);
     return true;
 }
 
@@ -340,7 +379,10 @@ QSize ScaledJpegReader::Decode(int denominator, const RowSink& sink)
     // The rows are averaged down further, which hides the plain upsampling
     // of the colour planes; it saves a good share of a small decode.
     info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
-    if (!decoder.Start())
+    // At 1/8 a progressive picture's first scans hold all it needs; every
+    // larger scale reads coefficients up to the last of the 64.
+    const bool firstScans = state_->facts.progressive && denominator == 8;
+    if (!(firstScans ? decoder.StartFromFirstScans() : decoder.Start()))
         ThrowJpegError(decoder);
     const QSize size(int(info.output_width), int(info.output_height));
     const qsizetype bytesPerLine = qsizetype(size.width()) * 3;

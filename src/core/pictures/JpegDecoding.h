@@ -30,7 +30,10 @@ struct JpegFacts {
 // Decodes a JPEG at 1/1, 1/2, 1/4 or 1/8 of its size with libjpeg's DCT
 // scaling and hands each row to a sink, so that no whole bitmap is held.
 // The header is read on construction. Failures throw AppError as DecodeJpeg
-// does; data that ends early gives rows of grey for what is missing.
+// does; data that ends early gives rows of grey for what is missing. A
+// progressive JPEG at 1/8 is read only up to the scan that gives every
+// component's DC coefficients, its picture at that scale: what follows is
+// neither read nor needed, whether it is there, damaged or missing.
 class ScaledJpegReader {
 public:
     // Row y of the scaled picture, 3 bytes (R, G, B) a pixel; return false
