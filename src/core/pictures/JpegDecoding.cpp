@@ -6,6 +6,7 @@
 #include "core/pictures/JpegErrorText.h"
 #include "core/pictures/JpegErrors.h"
 
+#include <QSysInfo>
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
@@ -130,7 +131,7 @@ public:
     // progressive file and, when memoryLimit is not 0, what libjpeg may take
     // for its whole-picture buffers.
     bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
-    bool Start();
+    bool Start(J_COLOR_SPACE colourSpace = JCS_RGB);
     // A progressive picture at 1/8: reads its scans only until every
     // component's DC is there, and starts the output of that scan.
     bool StartFromFirstScans();
@@ -188,11 +189,11 @@ bool JpegDecompressor::ReadHeader(bool forThumbnail, long memoryLimit)
     return true;
 }
 
-bool JpegDecompressor::Start()
+bool JpegDecompressor::Start(J_COLOR_SPACE colourSpace)
 {
     if (setjmp(errors_.jump))
         return false;
-    info_.out_color_space = JCS_RGB;
+    info_.out_color_space = colourSpace;
     jpeg_start_decompress(&info_);
     return true;
 }
@@ -400,13 +401,16 @@ QImage DecodeJpeg(std::FILE* file)
         // A frame header announcing more than the machine can hold is what
         // the user needs to hear, even when the rest of the header is missing.
         if (decoder.SawFrame() && decoder.Code() != JERR_IMAGE_TOO_BIG && info.image_width > 0 && info.image_height > 0)
-            CheckPictureFits(info.image_width, info.image_height, 3);
+            CheckPictureFits(info.image_width, info.image_height, 4);
         ThrowJpegError(decoder);
     }
-    CheckPictureFits(info.image_width, info.image_height, 3);
-    if (!decoder.Start())
+    CheckPictureFits(info.image_width, info.image_height, 4);
+    // The bytes of Format_RGB32 (0xffRRGGBB in a native word), which the
+    // painter draws without converting; the A variants fill in the 0xff.
+    const J_COLOR_SPACE nativeWord = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    if (!decoder.Start(nativeWord))
         ThrowJpegError(decoder);
-    QImage picture = NewBitmap(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    QImage picture = NewBitmap(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (!decoder.ReadRows(picture.bits(), picture.bytesPerLine()))
         ThrowJpegError(decoder);
     ShowUpright(picture, SavedOrientation(info));

@@ -10,8 +10,9 @@
 
 namespace tavo {
 
-// Decodes a whole JPEG at full scale into a 24-bit bitmap (Format_RGB888),
-// grey pictures with all their levels, shown upright by its EXIF orientation.
+// Decodes a whole JPEG at full scale straight into a 32-bit bitmap
+// (Format_RGB32, what the screen takes without a conversion), grey pictures
+// with all their levels, shown upright by its EXIF orientation.
 // A fatal libjpeg error throws AppError "JPEG error #<libjpeg message code>";
 // warnings are ignored, so data that ends early shows what was decoded. A
 // picture too large for the machine is refused before its bitmap is made.
