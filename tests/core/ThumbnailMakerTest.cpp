@@ -490,17 +490,52 @@ TEST(ThumbnailMaker, AProgressiveJpegAtAnEighthGivesFromItsFirstScansWhatTheWhol
 TEST(ThumbnailMaker, AProgressiveJpegAtAnEighthNeverReadsPastTheScansItNeeds)
 {
     TempFolder folder;
-    const QImage picture = DetailedPicture(2400, 1800);
+    JpegOptions options;
+    options.progressive = true;
+    const std::string whole
+        = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", DetailedPicture(2400, 1800), options));
+    const std::string damaged = folder.WriteFile("damaged.jpg", WithBadScan(whole, 2));
+    for (const std::string& path : { folder.Path() + "/whole.jpg", damaged }) {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+        ASSERT_TRUE(file);
+        const Thumbnail thumbnail = MakeThumbnail(file.get(), false, QSize(260, 192), 1);
+        EXPECT_EQ(Decoded(thumbnail).size(), QSize(256, 192)) << path;
+        // The file is read in large blocks; what was taken is its start.
+        EXPECT_LT(std::ftell(file.get()), long(whole.size() / 4)) << path;
+    }
+}
+
+TEST(ThumbnailMaker, AProgressiveJpegWithADamagedLaterScanShowsTheScansBeforeIt)
+{
+    TempFolder folder;
+    const QImage picture = DetailedPicture(1600, 1200);
     JpegOptions options;
     options.progressive = true;
     const std::string whole = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", picture, options));
-    const std::string damaged = folder.WriteFile("damaged.jpg", WithBadScan(whole, 2));
-    const QImage expected = Decoded(ThumbnailOf(folder.Path() + "/whole.jpg"));
-    const QImage served = Decoded(ThumbnailOf(damaged));
-    ASSERT_EQ(served.size(), expected.size());
-    EXPECT_LT(MeanError(served, expected), 0.01);
-    // A cell that needs more than an eighth reads the damaged scan.
-    EXPECT_THROW(ThumbnailOf(damaged, QSize(260, 192), 2), AppError);
+    // Damaged where a scan starts, the file shows what it shows when cut
+    // there (but for libjpeg's smoothing of what is missing, which cannot
+    // read on past the damage): closer to that than to any other cut. At 1/2
+    // every scan shows.
+    const QSize cell(800, 600);
+    const std::vector<int> scans = { 2, 3, 6, 8 };
+    std::vector<QImage> cuts;
+    for (const int scan : scans) {
+        ASSERT_NE(ScanStart(whole, scan), std::string::npos);
+        cuts.push_back(
+            Decoded(ThumbnailOf(folder.WriteFile("cut.jpg", whole.substr(0, ScanStart(whole, scan))), cell)));
+    }
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+        Thumbnail shown;
+        ASSERT_NO_THROW(shown = ThumbnailOf(folder.WriteFile("damaged.jpg", WithBadScan(whole, scans[i])), cell))
+            << scans[i];
+        const QImage served = Decoded(shown);
+        ASSERT_EQ(served.size(), cuts[i].size()) << scans[i];
+        for (std::size_t j = 0; j < scans.size(); ++j) {
+            if (j != i) {
+                EXPECT_LT(MeanError(served, cuts[i]), MeanError(served, cuts[j])) << scans[i] << " " << scans[j];
+            }
+        }
+    }
 }
 
 TEST(ThumbnailMaker, DamagedOrHostileFilesAreRefusedOrShownAsFarAsTheyGo)
@@ -556,6 +591,7 @@ TEST(ThumbnailMaker, DamagedOrHostileFilesAreRefusedOrShownAsFarAsTheyGo)
         { "progressive-header-only.jpg", wholeProgressive.substr(0, ScanStart(wholeProgressive, 1) + 4), {} },
         { "progressive-after-first-scan.jpg", wholeProgressive.substr(0, EndOfFirstScan(wholeProgressive)),
             { 256, 192 } },
+        { "progressive-later-scans-damaged.jpg", WithBadScan(wholeProgressive, 3), { 256, 192 } },
         { "announced-huge.bmp", hugeBitmap, {} },
     };
     for (const Case& c : cases) {

@@ -132,9 +132,17 @@ public:
     // for its whole-picture buffers.
     bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
     bool Start(J_COLOR_SPACE colourSpace = JCS_RGB);
-    // A progressive picture at 1/8: reads its scans only until every
-    // component's DC is there, and starts the output of that scan.
-    bool StartFromFirstScans();
+    // A progressive picture, in libjpeg's buffered-image mode: reads its
+    // scans up to lastScan (every one when 0), or with firstScansOnly (for
+    // 1/8) only until every component's DC is there, and starts the output
+    // of the last scan read.
+    bool StartFromScans(bool firstScansOnly, int lastScan);
+    // Whether StartFromScans failed past the setting up of its buffers, and
+    // in which scan: the scans before it were read whole.
+    bool FailedInAScan() const { return started_; }
+    int ScanAtFailure() const { return info_.input_scan_number; }
+    // The same source read again from its start, by a new decoder.
+    std::unique_ptr<JpegDecompressor> Again() const;
     bool ReadRows(uchar* bits, qsizetype bytesPerLine);
     // Rows through a caller's buffer of 16 rows to sink; stops early when
     // sink returns false.
@@ -149,6 +157,7 @@ private:
 
     jpeg_decompress_struct info_ {};
     JpegErrors errors_;
+    bool started_ = false;
     jpeg_progress_mgr progress_ {};
     std::FILE* file_ = nullptr;
     long fileStart_ = 0;
@@ -198,7 +207,7 @@ bool JpegDecompressor::Start(J_COLOR_SPACE colourSpace)
     return true;
 }
 
-bool JpegDecompressor::StartFromFirstScans()
+bool JpegDecompressor::StartFromScans(bool firstScansOnly, int lastScan)
 {
     if (setjmp(errors_.jump))
         return false;
@@ -207,14 +216,29 @@ bool JpegDecompressor::StartFromFirstScans()
     // Smoothing guesses the missing coefficients from the neighbouring DC
     // values and, with no AC data at all, blurs the DC itself: at 1/8 it
     // would only soften the picture that the DC already gives exactly.
-    info_.do_block_smoothing = FALSE;
+    // Smoothing would also read two rows ahead, into the next scan: after a
+    // scan that failed, the damaged one.
+    if (firstScansOnly || lastScan > 0)
+        info_.do_block_smoothing = FALSE;
     jpeg_start_decompress(&info_);
-    while (!EveryDcKnown(info_) && !jpeg_input_complete(&info_)) {
+    started_ = true;
+    // The header of scan n is read when input_scan_number becomes n; its
+    // data is read by the output of that scan, which reads no further.
+    while (!jpeg_input_complete(&info_) && !(firstScansOnly && EveryDcKnown(info_))
+        && !(lastScan > 0 && info_.input_scan_number >= lastScan)) {
         jpeg_consume_input(&info_);
         LimitScans(reinterpret_cast<j_common_ptr>(&info_));
     }
     jpeg_start_output(&info_, info_.input_scan_number);
     return true;
+}
+
+std::unique_ptr<JpegDecompressor> JpegDecompressor::Again() const
+{
+    if (file_ == nullptr)
+        return std::make_unique<JpegDecompressor>(data_, size_);
+    std::fseek(file_, fileStart_, SEEK_SET);
+    return std::make_unique<JpegDecompressor>(file_);
 }
 
 bool JpegDecompressor::ReadRows(uchar* bits, qsizetype bytesPerLine)
@@ -313,15 +337,16 @@ int SavedOrientation(const jpeg_decompress_struct& info)
 
 struct ScaledJpegReader::State {
     explicit State(std::FILE* file)
-        : decoder(file)
+        : decoder(std::make_unique<JpegDecompressor>(file))
     {
     }
     State(const unsigned char* data, std::size_t size)
-        : decoder(data, size)
+        : decoder(std::make_unique<JpegDecompressor>(data, size))
     {
     }
-    JpegDecompressor decoder;
+    std::unique_ptr<JpegDecompressor> decoder;
     JpegFacts facts;
+    long memoryLimit = 0;
 };
 
 ScaledJpegReader::ScaledJpegReader(std::FILE* file, std::uint64_t memoryLimit)
@@ -340,10 +365,10 @@ ScaledJpegReader::~ScaledJpegReader() = default;
 
 void ScaledJpegReader::ReadFacts(std::uint64_t memoryLimit)
 {
-    JpegDecompressor& decoder = state_->decoder;
+    JpegDecompressor& decoder = *state_->decoder;
     jpeg_decompress_struct& info = decoder.Info();
-    const long limit = long(std::min<std::uint64_t>(memoryLimit, std::uint64_t(LONG_MAX)));
-    if (!decoder.ReadHeader(true, limit))
+    state_->memoryLimit = long(std::min<std::uint64_t>(memoryLimit, std::uint64_t(LONG_MAX)));
+    if (!decoder.ReadHeader(true, state_->memoryLimit))
         ThrowJpegError(decoder);
     JpegFacts& facts = state_->facts;
     facts.width = int(info.image_width);
@@ -373,18 +398,35 @@ QSize ScaledJpegReader::ScaledSize(QSize stored, int denominator)
 
 QSize ScaledJpegReader::Decode(int denominator, const RowSink& sink)
 {
-    JpegDecompressor& decoder = state_->decoder;
-    jpeg_decompress_struct& info = decoder.Info();
-    info.scale_num = 1;
-    info.scale_denom = unsigned(denominator);
-    // The rows are averaged down further, which hides the plain upsampling
-    // of the colour planes; it saves a good share of a small decode.
-    info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
     // At 1/8 a progressive picture's first scans hold all it needs; every
     // larger scale reads coefficients up to the last of the 64.
-    const bool firstScans = state_->facts.progressive && denominator == 8;
-    if (!(firstScans ? decoder.StartFromFirstScans() : decoder.Start()))
-        ThrowJpegError(decoder);
+    const bool progressive = state_->facts.progressive;
+    const bool firstScans = progressive && denominator == 8;
+    int lastScan = 0;
+    // A progressive picture whose later scan is damaged shows the scans
+    // before it: read again up to the scan that failed, then to the one
+    // before, in case that one's data was what failed.
+    for (int attempt = 0;; ++attempt) {
+        JpegDecompressor& decoder = *state_->decoder;
+        jpeg_decompress_struct& info = decoder.Info();
+        info.scale_num = 1;
+        info.scale_denom = unsigned(denominator);
+        // The rows are averaged down further, which hides the plain upsampling
+        // of the colour planes; it saves a good share of a small decode.
+        info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
+        if (progressive ? decoder.StartFromScans(firstScans, lastScan) : decoder.Start())
+            break;
+        const int failedAt = decoder.ScanAtFailure();
+        lastScan = attempt == 0 ? failedAt : lastScan - 1;
+        if (!progressive || !decoder.FailedInAScan() || attempt == 2 || lastScan < 1)
+            ThrowJpegError(decoder);
+        std::unique_ptr<JpegDecompressor> again = decoder.Again();
+        if (!again->ReadHeader(true, state_->memoryLimit))
+            ThrowJpegError(decoder);
+        state_->decoder = std::move(again);
+    }
+    JpegDecompressor& decoder = *state_->decoder;
+    jpeg_decompress_struct& info = decoder.Info();
     const QSize size(int(info.output_width), int(info.output_height));
     const qsizetype bytesPerLine = qsizetype(size.width()) * 3;
     std::vector<uchar> buffer(std::size_t(bytesPerLine) * 16);
