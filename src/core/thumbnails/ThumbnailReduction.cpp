@@ -3,6 +3,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace tavo {
@@ -146,8 +147,14 @@ QImage BoxReducer::Reduce(const QImage& picture, QSize target, const StopAsked& 
         done[std::size_t(i)]
             = reducer.ReduceBand(rgb, target.height() * i / bands, target.height() * (i + 1) / bands, stop);
     };
-    for (int i = 1; i < bands; ++i)
-        helpers.emplace_back(band, i);
+    for (int i = 1; i < bands; ++i) {
+        // A thread the system refuses is a band done here.
+        try {
+            helpers.emplace_back(band, i);
+        } catch (const std::system_error&) {
+            band(i);
+        }
+    }
     band(0);
     for (std::thread& helper : helpers)
         helper.join();
