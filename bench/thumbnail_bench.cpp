@@ -1,5 +1,6 @@
 // Thumbnails for a folder of 200 photos of 12 megapixels, side by side in one
-// run: the service alone beside vipsthumbnail (photos per CPU-second); the
+// run: the service alone beside vipsthumbnail (photos per CPU-second), for
+// baseline and for progressive photos; the
 // page in the real engine, headless, with thumbnails beside the raw files
 // (every <img> complete, and the first screenful of 12); a second visit
 // beside the first; leaving a page of 20,000 photos while it loads; and the
@@ -7,6 +8,7 @@
 // without thumbnails.
 //   build/bench/thumbnail_bench
 //   build/bench/thumbnail_bench --benchmark_filter=LeaveALoadingPage
+//   build/bench/thumbnail_bench --benchmark_filter='ServiceAlone|Vipsthumbnail'
 // The photos are made here from a generated picture with real detail
 // (baseline JPEG, quality 90), once per run, in /tmp, removed at exit.
 #include "app/Application.h"
@@ -56,8 +58,9 @@ constexpr int kPhotosForMemory = 2000;
 constexpr int kFirstScreenful = 12;
 constexpr int kPhotosOfALoadingPage = 20000;
 
-// A 4000 x 3000 picture: large smooth shapes, edges, fine texture and grain.
-std::string MakePhotoBytes()
+// A 4000 x 3000 picture: large smooth shapes, edges, fine texture and grain;
+// baseline, or progressive as libjpeg's usual script writes it.
+std::string MakePhotoBytes(bool progressive)
 {
     const int width = 4000, height = 3000;
     std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
@@ -78,9 +81,14 @@ std::string MakePhotoBytes()
             p[2] = static_cast<unsigned char>(std::clamp(b + grain, 0, 255));
         }
     }
-    return tavo::test::EncodeJpeg(width, height, [&](int y, unsigned char* row) {
-        std::memcpy(row, &pixels[std::size_t(y) * width * 3], std::size_t(width) * 3);
-    });
+    tavo::test::JpegOptions options;
+    options.progressive = progressive;
+    return tavo::test::EncodeJpeg(
+        width, height,
+        [&](int y, unsigned char* row) {
+            std::memcpy(row, &pixels[std::size_t(y) * width * 3], std::size_t(width) * 3);
+        },
+        options);
 }
 
 struct PhotoFolder {
@@ -91,13 +99,15 @@ struct PhotoFolder {
 
 // count photos: each its own file (hard links to one photo, so that 2,000
 // cost no disk), named as a camera names them.
-const PhotoFolder& Photos(int count)
+const PhotoFolder& Photos(int count, bool progressive = false)
 {
-    static std::map<int, std::unique_ptr<PhotoFolder>> made;
-    auto& folder = made[count];
+    static std::map<std::pair<int, bool>, std::unique_ptr<PhotoFolder>> made;
+    auto& folder = made[{ count, progressive }];
     if (folder)
         return *folder;
-    static const std::string bytes = MakePhotoBytes();
+    static const std::string baseline = MakePhotoBytes(false);
+    static const std::string progressiveBytes = MakePhotoBytes(true);
+    const std::string& bytes = progressive ? progressiveBytes : baseline;
     folder = std::make_unique<PhotoFolder>();
     const std::string& pattern = folder->path;
     const std::string master = pattern + "/.master";
@@ -129,7 +139,7 @@ double ChildrenCpuSeconds()
 
 void BM_ServiceAlone(benchmark::State& state)
 {
-    const PhotoFolder& folder = Photos(kPhotos);
+    const PhotoFolder& folder = Photos(kPhotos, state.range(0) == 1);
     for (auto _ : state) {
         const double start = CpuSeconds();
         for (const std::string& photo : folder.photos) {
@@ -167,7 +177,7 @@ void BM_Vipsthumbnail(benchmark::State& state)
         state.SkipWithError("vipsthumbnail is not installed (Debian: libvips-tools)");
         return;
     }
-    const PhotoFolder& folder = Photos(kPhotos);
+    const PhotoFolder& folder = Photos(kPhotos, state.range(0) == 1);
     const std::string out = folder.path + "/vips";
     std::filesystem::create_directory(out);
     const std::string format = out + "/%s.jpg[Q=90]";
@@ -490,8 +500,22 @@ void BM_PeakMemoryOf2000Photos(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ServiceAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_Vipsthumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ServiceAlone)
+    ->ArgName("progressive")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_Vipsthumbnail)
+    ->ArgName("progressive")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LeaveALoadingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

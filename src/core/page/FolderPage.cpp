@@ -72,28 +72,27 @@ void WriteFolderPageTail(PageLines& lines)
 std::optional<std::string> ScanFolder(
     PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder)
 {
+    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return FillIn(QCoreApplication::translate("FolderPage", "Unable to open '%1' directory.\n"), { folder });
     std::vector<std::string> names;
-    {
-        std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-        if (!dir)
-            return FillIn(QCoreApplication::translate("FolderPage", "Unable to open '%1' directory.\n"), { folder });
-        while (const dirent* entry = readdir(dir.get())) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != ".." && entry->d_type != DT_DIR)
-                names.push_back(name);
-        }
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        // Only a picture's name costs a look at the file.
+        if (name != "." && name != ".." && entry->d_type != DT_DIR && IsPictureName(name))
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end(), NaturalLess);
 
     int index = 0;
     for (const std::string& name : names) {
-        const std::string path = JoinPath(folder, name);
-        const FileFacts file = ReadFileFacts(path);
-        if (!file.regular || !IsPictureName(path))
+        const FileFacts file = ReadFileFactsAt(dirfd(dir.get()), name.c_str());
+        if (!file.regular)
             continue;
         if (index % settings.ThumbsPerRow == 0)
             lines.emplace_back(index == 0 ? "<tr>" : "</tr><tr>");
-        WriteThumbnailCell(lines, path, ThumbnailLabel(name, file.size), std::to_string(index), settings, encoder);
+        WriteThumbnailCell(
+            lines, JoinPath(folder, name), ThumbnailLabel(name, file.size), std::to_string(index), settings, encoder);
         ++index;
     }
     return std::nullopt;

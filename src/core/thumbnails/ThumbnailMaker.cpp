@@ -62,8 +62,9 @@ QImage ReduceJpeg(ScaledJpegReader& reader, int denominator, QSize targetUpright
     return picture;
 }
 
-// A progressive JPEG costs nearly a full decode at any scale; the thumbnail
-// its camera stored is used instead when it is large enough.
+// A progressive JPEG costs its first scans at 1/8 and nearly a full decode at
+// any larger scale; the thumbnail its camera stored costs less than either
+// and is used instead when it is large enough.
 std::optional<QImage> FromExifThumbnail(const JpegFacts& facts, QSize cell, qreal devicePixelRatio)
 {
     const QByteArray stored

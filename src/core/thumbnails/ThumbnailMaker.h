@@ -31,8 +31,8 @@ struct Thumbnail {
 };
 
 // Makes the thumbnail of an open picture file: a JPEG decoded at its DCT
-// scale (or, for a progressive one, from its EXIF thumbnail when that is
-// large enough), a bitmap read whole; then reduced by area, shown upright and
+// scale (a progressive one at 1/8 from its first scans alone, or from its
+// EXIF thumbnail when that is large enough), a bitmap read whole; then reduced by area, shown upright and
 // encoded with the picture's colour profile. Throws AppError when the file
 // gives no picture. Stops between rows once stop is asked, giving a
 // thumbnail without bytes.
