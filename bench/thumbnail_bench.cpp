@@ -2,11 +2,14 @@
 // run: the service alone beside vipsthumbnail (photos per CPU-second); the
 // page in the real engine, headless, with thumbnails beside the raw files
 // (every <img> complete, and the first screenful of 12); a second visit
-// beside the first; leaving a page of 20,000 photos while it loads; and the
-// peak memory of a page of 2,000 photos, engine processes included, with and
-// without thumbnails.
+// beside the first; a second run of the program (a new process, the shared
+// thumbnail cache filled by the first) beside the first run; leaving a page
+// of 20,000 photos while it loads; and the peak memory of a page of 2,000
+// photos, engine processes included, with and without thumbnails.
+// Every measurement starts from an empty shared thumbnail cache of its own.
 //   build/bench/thumbnail_bench
 //   build/bench/thumbnail_bench --benchmark_filter=LeaveALoadingPage
+//   build/bench/thumbnail_bench --benchmark_filter=SecondRun
 // The photos are made here from a generated picture with real detail
 // (baseline JPEG, quality 90), once per run, in /tmp, removed at exit.
 #include "app/Application.h"
@@ -111,6 +114,24 @@ const PhotoFolder& Photos(int count)
     }
     return *folder;
 }
+
+// An empty shared thumbnail cache ($XDG_CACHE_HOME) while it lives, for the
+// views made meanwhile and the processes started.
+class FreshThumbnailCache {
+public:
+    FreshThumbnailCache()
+        : kept_(qgetenv("XDG_CACHE_HOME"))
+    {
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(home_.Path()));
+    }
+    ~FreshThumbnailCache() { qputenv("XDG_CACHE_HOME", kept_); }
+    FreshThumbnailCache(const FreshThumbnailCache&) = delete;
+    FreshThumbnailCache& operator=(const FreshThumbnailCache&) = delete;
+
+private:
+    tavo::test::TempFolder home_;
+    QByteArray kept_;
+};
 
 double CpuSeconds()
 {
@@ -305,7 +326,8 @@ void BM_PageWithThumbnails(benchmark::State& state)
     const PhotoFolder& folder = Photos(kPhotos);
     const QByteArray page = FolderPageBytes(folder.path);
     for (auto _ : state) {
-        // A new view: a new, empty thumbnail cache.
+        // A new view: a new, empty thumbnail cache, in memory and shared.
+        FreshThumbnailCache shared;
         tavo::WebView view;
         view.resize(1280, 800);
         view.show();
@@ -366,6 +388,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
     // of leaving the other page.
     const std::string small = BenchFolder(kFirstScreenful * 10);
     for (auto _ : state) {
+        FreshThumbnailCache shared;
         double idle = 0;
         {
             tavo::WebView view;
@@ -405,6 +428,56 @@ void BM_LeaveALoadingPage(benchmark::State& state)
         state.SetIterationTime(leave);
         state.counters["leave_ms"] = leave * 1e3;
         state.counters["idle_ms"] = idle * 1e3;
+    }
+}
+
+std::string self;
+
+// One run of the program on folder, in a process of its own: from the page's
+// hand-over until every thumbnail is shown, in seconds.
+int RunChild(const std::string& folder)
+{
+    tavo::WebView view;
+    view.resize(1280, 800);
+    view.show();
+    WatchPictures(view.Page(), kPhotos);
+    tavo::LoadPageIntoView(view, kEmptyPage);
+    while (view.Loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const auto start = std::chrono::steady_clock::now();
+    tavo::LoadPageIntoView(view, FolderPageBytes(folder));
+    std::printf("%.6f\n", WaitForPictures(view.Page(), start).all);
+    std::fflush(stdout);
+    return 0;
+}
+
+double RunOnce(const std::string& folder)
+{
+    const std::string command = self + " --run-child='" + folder + "'";
+    std::FILE* child = popen(command.c_str(), "r");
+    double seconds = 0;
+    if (child == nullptr || std::fscanf(child, "%lf", &seconds) != 1 || pclose(child) != 0)
+        return 0;
+    return seconds;
+}
+
+// The program started again on a folder it showed in an earlier run: the
+// first run fills the shared cache, the second (a new process) reads it.
+void BM_SecondRun(benchmark::State& state)
+{
+    const PhotoFolder& folder = Photos(kPhotos);
+    for (auto _ : state) {
+        FreshThumbnailCache shared;
+        const double first = RunOnce(folder.path);
+        const double second = RunOnce(folder.path);
+        if (first == 0 || second == 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.SetIterationTime(second);
+        state.counters["first_run_ms"] = first * 1e3;
+        state.counters["second_run_ms"] = second * 1e3;
+        state.counters["second_of_first_pct"] = second / first * 100;
     }
 }
 
@@ -471,8 +544,6 @@ int MemoryChild(bool thumbnails)
     return 0;
 }
 
-std::string self;
-
 void BM_PeakMemoryOf2000Photos(benchmark::State& state)
 {
     const bool thumbnails = state.range(0) == 1;
@@ -494,6 +565,7 @@ BENCHMARK(BM_ServiceAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_Vipsthumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SecondRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LeaveALoadingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PeakMemoryOf2000Photos)
     ->ArgName("thumbnails")
@@ -512,12 +584,19 @@ int main(int argc, char** argv)
     self = std::filesystem::canonical("/proc/self/exe").string();
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument.rfind("--run-child=", 0) == 0) {
+            int childArgc = 1;
+            QApplication app(childArgc, argv);
+            return RunChild(argument.substr(std::strlen("--run-child=")));
+        }
         if (argument.rfind("--memory-child=", 0) == 0) {
             int childArgc = 1;
             QApplication app(childArgc, argv);
             return MemoryChild(argument == "--memory-child=thumbnails");
         }
     }
+    // Runs and children start from an empty shared thumbnail cache.
+    FreshThumbnailCache shared;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -29,16 +29,19 @@ class ThumbnailService : public QObject {
 public:
     struct Options {
         qsizetype cacheBytes = qsizetype(64) << 20;
-        // The desktop's shared thumbnail cache, read only; empty for none.
+        // The desktop's shared thumbnail cache; empty for none.
         QString sharedCacheRoot;
         int threads = 0; // 0: one per core
+        // Whether the thumbnails made are written into the shared cache.
+        bool writeSharedCache = false;
     };
     // Gets the thumbnail's bytes, or empty bytes when the file gives no
     // picture. Called on the service's thread.
     using Reply = std::function<void(const QByteArray& jpeg)>;
 
     explicit ThumbnailService(Options options, QObject* parent = nullptr);
-    // Uses the desktop's shared cache.
+    // Uses the desktop's shared cache, and writes into it unless the
+    // settings file says not to.
     explicit ThumbnailService(QObject* parent = nullptr);
     ~ThumbnailService() override;
 
@@ -65,7 +68,10 @@ private:
     // queues the work, joining work already queued or running for the key.
     void Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
     // Nothing when stopped.
-    static std::optional<Result> Work(const ThumbnailKey& key, const QString& sharedCacheRoot, const StopAsked& stop);
+    static std::optional<Result> Work(
+        const ThumbnailKey& key, const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop);
+    // Keeps what the work made, or that it failed, in the shared cache.
+    static void WriteShared(const Result& result, const QString& sharedCacheRoot);
     void Finish(const Result& result);
 
     Options options_;
