@@ -17,7 +17,9 @@
 #include "controls/web/WebView.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
+#include "core/thumbnails/SharedThumbnailWriter.h"
 #include "core/thumbnails/ThumbnailMaker.h"
+#include "core/thumbnails/ThumbnailSharedCache.h"
 
 #include "BenchFolder.h"
 #include <QApplication>
@@ -46,6 +48,7 @@
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -162,6 +165,55 @@ void BM_ServiceAlone(benchmark::State& state)
         const double seconds = CpuSeconds() - start;
         state.SetIterationTime(seconds);
         state.counters["photos_per_cpu_s"] = kPhotos / seconds;
+    }
+}
+
+// The work of a first run with the shared cache written (the thumbnail, and
+// the entry reduced from the same rows, encoded and written), then of a second
+// run (the entry read back and reduced to the cell), per CPU-second, beside
+// BM_ServiceAlone.
+void BM_ServiceWithSharedCache(benchmark::State& state)
+{
+    const PhotoFolder& folder = Photos(kPhotos);
+    const QSize cell(260, 192);
+    for (auto _ : state) {
+        tavo::test::TempFolder cache;
+        const QString root = QString::fromStdString(cache.Path());
+        const tavo::SharedThumbnailWriter writer(root);
+        double start = CpuSeconds();
+        for (const std::string& photo : folder.photos) {
+            std::FILE* file = std::fopen(photo.c_str(), "rb");
+            QSize picture;
+            const tavo::Thumbnail thumbnail
+                = tavo::MakeThumbnail(file, false, cell, 1, {}, [&picture, cell](QSize upright) {
+                      picture = upright;
+                      return tavo::SharedThumbnailWriter::EntrySize(upright, cell, 1);
+                  });
+            struct stat info { };
+            fstat(fileno(file), &info);
+            std::fclose(file);
+            if (!writer.Write(photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture)) {
+                state.SkipWithError("no entry written");
+                return;
+            }
+        }
+        const double first = CpuSeconds() - start;
+        start = CpuSeconds();
+        const tavo::ThumbnailSharedCache shared(root);
+        for (const std::string& photo : folder.photos) {
+            struct stat info { };
+            stat(photo.c_str(), &info);
+            const QImage entry = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
+            if (entry.isNull()) {
+                state.SkipWithError("an entry was not found");
+                return;
+            }
+            benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry, cell, 1).jpeg.data());
+        }
+        const double second = CpuSeconds() - start;
+        state.SetIterationTime(first);
+        state.counters["first_run_photos_per_cpu_s"] = kPhotos / first;
+        state.counters["second_run_photos_per_cpu_s"] = kPhotos / second;
     }
 }
 
@@ -562,6 +614,7 @@ void BM_PeakMemoryOf2000Photos(benchmark::State& state)
 }
 
 BENCHMARK(BM_ServiceAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ServiceWithSharedCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_Vipsthumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

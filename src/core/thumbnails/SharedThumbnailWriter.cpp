@@ -25,9 +25,11 @@ constexpr int kLarge = 256;
 constexpr int kExtraLarge = 512;
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kEntryMode = 0600;
-// zlib's level: the entries are small, and a fast level keeps writing cheap
-// beside the decode.
-constexpr int kPngLevel = 3;
+// zlib's fastest level and one filter for every row: a 256 x 192 entry then
+// costs about a sixth of what libpng's defaults cost (level 6, a search of
+// the five filters per row), which came to half the decode of a
+// 12-megapixel photo.
+constexpr int kPngLevel = 1;
 
 using TextKeys = std::vector<std::pair<std::string, std::string>>;
 
@@ -60,6 +62,7 @@ bool CompressPng(png_structp png, png_infop info, const QImage& rgba, png_text* 
         return false;
     png_set_write_fn(png, out, &AppendPng, &FlushPng);
     png_set_compression_level(png, kPngLevel);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
     png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!profile.isEmpty())
