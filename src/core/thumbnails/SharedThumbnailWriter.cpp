@@ -216,17 +216,15 @@ bool SharedThumbnailWriter::Store(const QString& folder, const std::string& path
         return false;
     const std::string root = QFile::encodeName(root_).toStdString();
     const QByteArray uri = ThumbnailSharedCache::FileUri(path);
-    if (uri.isEmpty() || InCache(path, root))
+    const std::string target = root + "/" + QFile::encodeName(folder).toStdString();
+    // A folder that cannot be written costs no encoding.
+    if (uri.isEmpty() || InCache(path, root) || !MakeFolders(target))
         return false;
     keys.insert(keys.begin(),
         { { "Thumb::URI", uri.toStdString() }, { "Thumb::MTime", std::to_string(modifiedSeconds) },
             { "Thumb::Size", std::to_string(size) }, { "Software", "TAVO Photo Viewer " TAVO_VERSION } });
     const QByteArray bytes = EncodePng(image, keys);
-    if (bytes.isEmpty())
-        return false;
-
-    const std::string target = root + "/" + QFile::encodeName(folder).toStdString();
-    return MakeFolders(target)
+    return !bytes.isEmpty()
         && WriteWhole(
             target, target + "/" + QFile::encodeName(ThumbnailSharedCache::EntryName(uri)).toStdString(), bytes);
 }
