@@ -22,7 +22,9 @@ namespace tavo {
 // order, so the first screenful first); a new page drops the work still
 // queued for the previous one and stops the running work at its next row, so
 // the new page's work starts at once. Results are kept in a cache sized in
-// bytes, so a page shown again is served at once.
+// bytes, so a page shown again is served at once; the desktop's shared
+// thumbnail cache is read before decoding and, unless turned off, what is
+// decoded is written there too, after the page has its answer.
 class ThumbnailService : public QObject {
     Q_OBJECT
 
