@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include <zlib.h>
 
 namespace tavo {
 namespace {
@@ -25,10 +26,11 @@ constexpr int kLarge = 256;
 constexpr int kExtraLarge = 512;
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kEntryMode = 0600;
-// zlib's fastest level and one filter for every row: a 256 x 192 entry then
-// costs about a sixth of what libpng's defaults cost (level 6, a search of
-// the five filters per row), which came to half the decode of a
-// 12-megapixel photo.
+// One filter for every row (the difference from the pixel on the left) and
+// zlib's run-length strategy: a photo's 256 x 192 entry then costs about a
+// tenth of libpng's defaults (level 6, a search of five filters per row),
+// which came to half the decode of a 12-megapixel photo, and comes out
+// smaller than at zlib's fastest level.
 constexpr int kPngLevel = 1;
 
 using TextKeys = std::vector<std::pair<std::string, std::string>>;
@@ -62,6 +64,7 @@ bool CompressPng(png_structp png, png_infop info, const QImage& rgba, png_text* 
         return false;
     png_set_write_fn(png, out, &AppendPng, &FlushPng);
     png_set_compression_level(png, kPngLevel);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, 0, PNG_FILTER_SUB);
     png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
