@@ -1,13 +1,14 @@
-// Scanning a folder of 20,000 files (2,000 pictures) and writing its page,
-// beside the floor: listing the folder and opening every file for its size,
-// which the page needs anyway.
+// Scanning a folder of 20,000 files and writing its page, beside the floor:
+// listing the folder and asking every entry's status (fstatat) for its
+// size, which the page needs anyway. Two folders: 2,000 pictures among other
+// files, and 20,000 pictures.
 //   build/bench/folder_scan_bench
 #include "BenchFolder.h"
 #include "core/page/FolderPage.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,19 +16,37 @@ namespace {
 
 constexpr int Files = 20000;
 
-void BM_ListAndOpenEveryFile(benchmark::State& state)
+// 20,000 small files, every one named as a picture (the scan reads none).
+std::string PictureFolder()
 {
-    const std::string folder = BenchFolder(Files);
+    static const tavo::test::TempFolder folder;
+    static const bool made = [] {
+        for (int i = 0; i < Files; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "IMG_%05d.JPG", i);
+            folder.WriteFile(name, std::string(std::size_t(1000 + i), 'x'));
+        }
+        return true;
+    }();
+    (void)made;
+    return folder.Path();
+}
+
+std::string Folder(const benchmark::State& state)
+{
+    return state.range(0) == 1 ? PictureFolder() : BenchFolder(Files);
+}
+
+void BM_ListAndStatEveryEntry(benchmark::State& state)
+{
+    const std::string folder = Folder(state);
     for (auto _ : state) {
         long long total = 0;
         DIR* dir = opendir(folder.c_str());
         while (const dirent* entry = readdir(dir)) {
-            const int fd = open((folder + "/" + entry->d_name).c_str(), O_RDONLY | O_NONBLOCK);
             struct stat info { };
-            if (fd >= 0 && fstat(fd, &info) == 0)
+            if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0)
                 total += info.st_size;
-            if (fd >= 0)
-                close(fd);
         }
         closedir(dir);
         benchmark::DoNotOptimize(total);
@@ -36,7 +55,7 @@ void BM_ListAndOpenEveryFile(benchmark::State& state)
 
 void BM_ScanAndWritePage(benchmark::State& state)
 {
-    const std::string folder = BenchFolder(Files);
+    const std::string folder = Folder(state);
     const tavo::ViewerSettings settings;
     for (auto _ : state) {
         tavo::PageLines lines;
@@ -46,8 +65,20 @@ void BM_ScanAndWritePage(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ListAndOpenEveryFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ScanAndWritePage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ListAndStatEveryEntry)
+    ->ArgName("all_pictures")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScanAndWritePage)
+    ->ArgName("all_pictures")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,15 +1,21 @@
 // Thumbnails for a folder of 200 photos of 12 megapixels, side by side in one
-// run: the service alone beside vipsthumbnail (photos per CPU-second); the
+// run: the service alone beside vipsthumbnail (photos per CPU-second), for
+// baseline and for progressive photos; the
 // page in the real engine, headless, with thumbnails beside the raw files
 // (every <img> complete, and the first screenful of 12); a second visit
-// beside the first; leaving a page of 20,000 photos while it loads; a folder
-// of 10,000 small pictures until every thumbnail is shown, beside the
-// thumbnail work of the same pictures divided by the cores; and the peak
-// memory of a page of 2,000 photos, engine processes included, with and
-// without thumbnails, and of the big folder at 1,000 and 10,000 pictures.
+// beside the first; a second run of the program (a new process, the shared
+// thumbnail cache filled by the first) beside the first run; leaving a page
+// of 20,000 photos while it loads; a folder of 10,000 small pictures until
+// every thumbnail is shown, beside the thumbnail work of the same pictures
+// divided by the cores; and the peak memory of a page of 2,000 photos, engine
+// processes included, with and without thumbnails, and of the big folder at
+// 1,000 and 10,000 pictures.
+// Every measurement starts from an empty shared thumbnail cache of its own.
 //   build/bench/thumbnail_bench
 //   build/bench/thumbnail_bench --benchmark_filter=LeaveALoadingPage
 //   build/bench/thumbnail_bench --benchmark_filter=BigFolder
+//   build/bench/thumbnail_bench --benchmark_filter='ServiceAlone|Vipsthumbnail'
+//   build/bench/thumbnail_bench --benchmark_filter=SecondRun
 // The photos are made here from a generated picture with real detail
 // (baseline JPEG, quality 90), once per run, in /tmp, removed at exit.
 #include "app/Application.h"
@@ -18,7 +24,9 @@
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
 #include "core/settings/SettingsFile.h"
+#include "core/thumbnails/SharedThumbnailWriter.h"
 #include "core/thumbnails/ThumbnailMaker.h"
+#include "core/thumbnails/ThumbnailSharedCache.h"
 
 #include "BenchFolder.h"
 #include <QApplication>
@@ -49,6 +57,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -64,8 +73,9 @@ constexpr int kPhotosOfALoadingPage = 20000;
 constexpr int kPicturesOfABigFolder = 10000;
 
 // A picture of large smooth shapes, edges, fine texture and grain; variant
-// shifts its detail, so that pictures of one size differ.
-std::string MakePhotoBytes(int width = 4000, int height = 3000, int variant = 0)
+// shifts its detail, so that pictures of one size differ; baseline, or
+// progressive as libjpeg's usual script writes it.
+std::string MakePhotoBytes(int width = 4000, int height = 3000, int variant = 0, bool progressive = false)
 {
     std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
     std::uint32_t seed = 2024 + std::uint32_t(variant);
@@ -85,9 +95,14 @@ std::string MakePhotoBytes(int width = 4000, int height = 3000, int variant = 0)
             p[2] = static_cast<unsigned char>(std::clamp(b + grain, 0, 255));
         }
     }
-    return tavo::test::EncodeJpeg(width, height, [&](int y, unsigned char* row) {
-        std::memcpy(row, &pixels[std::size_t(y) * width * 3], std::size_t(width) * 3);
-    });
+    tavo::test::JpegOptions options;
+    options.progressive = progressive;
+    return tavo::test::EncodeJpeg(
+        width, height,
+        [&](int y, unsigned char* row) {
+            std::memcpy(row, &pixels[std::size_t(y) * width * 3], std::size_t(width) * 3);
+        },
+        options);
 }
 
 struct PhotoFolder {
@@ -116,13 +131,13 @@ std::unique_ptr<PhotoFolder> LinkedFolder(int count, const std::vector<std::stri
     return folder;
 }
 
-// count photos of 12 megapixels.
-const PhotoFolder& Photos(int count)
+// count photos of 12 megapixels, baseline or progressive.
+const PhotoFolder& Photos(int count, bool progressive = false)
 {
-    static std::map<int, std::unique_ptr<PhotoFolder>> made;
-    auto& folder = made[count];
+    static std::map<std::pair<int, bool>, std::unique_ptr<PhotoFolder>> made;
+    auto& folder = made[{ count, progressive }];
     if (!folder)
-        folder = LinkedFolder(count, { MakePhotoBytes() });
+        folder = LinkedFolder(count, { MakePhotoBytes(4000, 3000, 0, progressive) });
     return *folder;
 }
 
@@ -139,6 +154,24 @@ const PhotoFolder& SmallPictures(int count)
         folder = LinkedFolder(count, kinds);
     return *folder;
 }
+
+// An empty shared thumbnail cache ($XDG_CACHE_HOME) while it lives, for the
+// views made meanwhile and the processes started.
+class FreshThumbnailCache {
+public:
+    FreshThumbnailCache()
+        : kept_(qgetenv("XDG_CACHE_HOME"))
+    {
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(home_.Path()));
+    }
+    ~FreshThumbnailCache() { qputenv("XDG_CACHE_HOME", kept_); }
+    FreshThumbnailCache(const FreshThumbnailCache&) = delete;
+    FreshThumbnailCache& operator=(const FreshThumbnailCache&) = delete;
+
+private:
+    tavo::test::TempFolder home_;
+    QByteArray kept_;
+};
 
 double CpuSeconds()
 {
@@ -157,7 +190,7 @@ double ChildrenCpuSeconds()
 
 void BM_ServiceAlone(benchmark::State& state)
 {
-    const PhotoFolder& folder = Photos(kPhotos);
+    const PhotoFolder& folder = Photos(kPhotos, state.range(0) == 1);
     for (auto _ : state) {
         const double start = CpuSeconds();
         for (const std::string& photo : folder.photos) {
@@ -169,6 +202,55 @@ void BM_ServiceAlone(benchmark::State& state)
         const double seconds = CpuSeconds() - start;
         state.SetIterationTime(seconds);
         state.counters["photos_per_cpu_s"] = kPhotos / seconds;
+    }
+}
+
+// The work of a first run with the shared cache written (the thumbnail, and
+// the entry reduced from the same rows, encoded and written), then of a second
+// run (the entry read back and reduced to the cell), per CPU-second, beside
+// BM_ServiceAlone.
+void BM_ServiceWithSharedCache(benchmark::State& state)
+{
+    const PhotoFolder& folder = Photos(kPhotos);
+    const QSize cell(260, 192);
+    for (auto _ : state) {
+        tavo::test::TempFolder cache;
+        const QString root = QString::fromStdString(cache.Path());
+        const tavo::SharedThumbnailWriter writer(root);
+        double start = CpuSeconds();
+        for (const std::string& photo : folder.photos) {
+            std::FILE* file = std::fopen(photo.c_str(), "rb");
+            QSize picture;
+            const tavo::Thumbnail thumbnail
+                = tavo::MakeThumbnail(file, false, cell, 1, {}, [&picture, cell](QSize upright) {
+                      picture = upright;
+                      return tavo::SharedThumbnailWriter::EntrySize(upright, cell, 1);
+                  });
+            struct stat info { };
+            fstat(fileno(file), &info);
+            std::fclose(file);
+            if (!writer.Write(photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture)) {
+                state.SkipWithError("no entry written");
+                return;
+            }
+        }
+        const double first = CpuSeconds() - start;
+        start = CpuSeconds();
+        const tavo::ThumbnailSharedCache shared(root);
+        for (const std::string& photo : folder.photos) {
+            struct stat info { };
+            stat(photo.c_str(), &info);
+            const QImage entry = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
+            if (entry.isNull()) {
+                state.SkipWithError("an entry was not found");
+                return;
+            }
+            benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry, cell, 1).jpeg.data());
+        }
+        const double second = CpuSeconds() - start;
+        state.SetIterationTime(first);
+        state.counters["first_run_photos_per_cpu_s"] = kPhotos / first;
+        state.counters["second_run_photos_per_cpu_s"] = kPhotos / second;
     }
 }
 
@@ -195,7 +277,7 @@ void BM_Vipsthumbnail(benchmark::State& state)
         state.SkipWithError("vipsthumbnail is not installed (Debian: libvips-tools)");
         return;
     }
-    const PhotoFolder& folder = Photos(kPhotos);
+    const PhotoFolder& folder = Photos(kPhotos, state.range(0) == 1);
     const std::string out = folder.path + "/vips";
     std::filesystem::create_directory(out);
     const std::string format = out + "/%s.jpg[Q=90]";
@@ -346,7 +428,8 @@ void BM_PageWithThumbnails(benchmark::State& state)
     const PhotoFolder& folder = Photos(kPhotos);
     const QByteArray page = FolderPageBytes(folder.path);
     for (auto _ : state) {
-        // A new view: a new, empty thumbnail cache.
+        // A new view: a new, empty thumbnail cache, in memory and shared.
+        FreshThumbnailCache shared;
         tavo::WebView view;
         view.resize(1280, 800);
         view.show();
@@ -408,6 +491,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
     // of leaving the other page.
     const std::string small = BenchFolder(kFirstScreenful * 10);
     for (auto _ : state) {
+        FreshThumbnailCache shared;
         double idle = 0;
         {
             tavo::WebView view;
@@ -456,6 +540,56 @@ void BM_LeaveALoadingPage(benchmark::State& state)
         state.SetIterationTime(leave);
         state.counters["leave_ms"] = leave * 1e3;
         state.counters["idle_ms"] = idle * 1e3;
+    }
+}
+
+std::string self;
+
+// One run of the program on folder, in a process of its own: from the page's
+// hand-over until every thumbnail is shown, in seconds.
+int RunChild(const std::string& folder)
+{
+    tavo::WebView view;
+    view.resize(1280, 800);
+    view.show();
+    WatchPictures(view.Page(), kPhotos);
+    tavo::LoadPageIntoView(view, kEmptyPage);
+    while (view.Loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const auto start = std::chrono::steady_clock::now();
+    tavo::LoadPageIntoView(view, FolderPageBytes(folder));
+    std::printf("%.6f\n", WaitForPictures(view.Page(), start).all);
+    std::fflush(stdout);
+    return 0;
+}
+
+double RunOnce(const std::string& folder)
+{
+    const std::string command = self + " --run-child='" + folder + "'";
+    std::FILE* child = popen(command.c_str(), "r");
+    double seconds = 0;
+    if (child == nullptr || std::fscanf(child, "%lf", &seconds) != 1 || pclose(child) != 0)
+        return 0;
+    return seconds;
+}
+
+// The program started again on a folder it showed in an earlier run: the
+// first run fills the shared cache, the second (a new process) reads it.
+void BM_SecondRun(benchmark::State& state)
+{
+    const PhotoFolder& folder = Photos(kPhotos);
+    for (auto _ : state) {
+        FreshThumbnailCache shared;
+        const double first = RunOnce(folder.path);
+        const double second = RunOnce(folder.path);
+        if (first == 0 || second == 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.SetIterationTime(second);
+        state.counters["first_run_ms"] = first * 1e3;
+        state.counters["second_run_ms"] = second * 1e3;
+        state.counters["second_of_first_pct"] = second / first * 100;
     }
 }
 
@@ -621,8 +755,6 @@ int MemoryChild(const std::string& kind, int count)
     return 0;
 }
 
-std::string self;
-
 // The peak memory of the child started with the argument; 0 when it failed.
 long ChildPeakMemoryKb(const std::string& argument)
 {
@@ -667,10 +799,26 @@ void BM_PeakMemoryOfABigFolder(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ServiceAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_Vipsthumbnail)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ServiceAlone)
+    ->ArgName("progressive")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_ServiceWithSharedCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Vipsthumbnail)
+    ->ArgName("progressive")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_SecondRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LeaveALoadingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_EveryThumbnailOfABigFolder)
     ->ArgName("pictures")
@@ -704,6 +852,11 @@ int main(int argc, char** argv)
     self = std::filesystem::canonical("/proc/self/exe").string();
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument.rfind("--run-child=", 0) == 0) {
+            int childArgc = 1;
+            QApplication app(childArgc, argv);
+            return RunChild(argument.substr(std::strlen("--run-child=")));
+        }
         const std::string prefix = "--memory-child=";
         if (argument.rfind(prefix, 0) == 0) {
             const std::size_t colon = argument.find(':');
@@ -713,6 +866,8 @@ int main(int argc, char** argv)
                 argument.substr(prefix.size(), colon - prefix.size()), std::atoi(argument.c_str() + colon + 1));
         }
     }
+    // Runs and children start from an empty shared thumbnail cache.
+    FreshThumbnailCache shared;
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

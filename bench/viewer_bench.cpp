@@ -1,8 +1,11 @@
 // The picture viewer's costs, each beside its floor in the same run:
+//   click to shown (load, fit, first paint) of an 18 megapixel baseline and
+//   progressive photo beside djpeg of the same files (wall time),
 //   loading a 20+ megapixel JPEG beside a bare libjpeg decode of it,
 //   a quarter turn of that picture beside a memcpy of its bitmap,
 //   the first paint after a fit beside a repaint, and a turn's peak memory.
 //   build/bench/viewer_bench
+//   build/bench/viewer_bench --benchmark_filter='ClickToShown|Djpeg'
 #include "controls/ImageControl.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
@@ -21,6 +24,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
@@ -47,6 +52,83 @@ std::string WritePhoto()
                 row[x * 3 + 2] = static_cast<unsigned char>(((x + y) / 40 + grain) & 0xFF);
             }
         }));
+}
+
+// An 18 megapixel photo (5184 x 3456, as a camera makes it) of the same
+// kind, baseline or progressive.
+std::string WritePhoto18(bool progressive)
+{
+    static const tavo::test::TempFolder folder;
+    constexpr int width = 5184, height = 3456;
+    tavo::test::JpegOptions options;
+    options.progressive = progressive;
+    unsigned noise = 4321;
+    return tavo::test::WriteWholeFile(folder.Path() + (progressive ? "/progressive.jpg" : "/baseline.jpg"),
+        tavo::test::EncodeJpeg(
+            width, height,
+            [&noise](int y, unsigned char* row) {
+                for (int x = 0; x < width; ++x) {
+                    noise = noise * 1103515245u + 12345u;
+                    const int grain = int((noise >> 16) & 15);
+                    row[x * 3] = static_cast<unsigned char>((x * 255 / width + grain) & 0xFF);
+                    row[x * 3 + 1] = static_cast<unsigned char>((y * 255 / height + grain) & 0xFF);
+                    row[x * 3 + 2] = static_cast<unsigned char>(((x + y) / 40 + grain) & 0xFF);
+                }
+            },
+            options));
+}
+
+const std::string& Photo18(bool progressive)
+{
+    static const std::string baseline = WritePhoto18(false);
+    static const std::string progressiveOne = WritePhoto18(true);
+    return progressive ? progressiveOne : baseline;
+}
+
+// A click on a thumbnail's label until the picture shows: the load, the fit
+// to the picture page's area and the first paint.
+void ClickToShown(benchmark::State& state)
+{
+    const std::string& photo = Photo18(state.range(0) == 1);
+    tavo::ImageControl control;
+    control.SetStretch(true);
+    QImage screen(1848, 840, QImage::Format_RGB32);
+    for (auto _ : state) {
+        control.SetPicture(tavo::LoadPicture(photo));
+        const QImage& picture = control.Picture();
+        control.resize(tavo::FittedSize(picture.width(), picture.height(), 1848, 840));
+        control.render(&screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+
+// The floor: djpeg decoding the same file, as a whole process.
+void Djpeg(benchmark::State& state)
+{
+    const std::string& photo = Photo18(state.range(0) == 1);
+    rusage before {};
+    getrusage(RUSAGE_CHILDREN, &before);
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            execlp("djpeg", "djpeg", "-outfile", "/dev/null", photo.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("djpeg failed (Debian: libjpeg-turbo-progs)");
+            return;
+        }
+    }
+    // Its own processor time, beside ClickToShown's, which runs on this thread.
+    rusage after {};
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto seconds = [](const rusage& usage) {
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    };
+    state.counters["child_cpu_ms"] = (seconds(after) - seconds(before)) * 1e3 / double(state.iterations());
 }
 
 const std::string& Photo()
@@ -178,6 +260,14 @@ void TurnPeakMemory(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(ClickToShown)
+    ->ArgName("progressive")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
+BENCHMARK(Djpeg)->ArgName("progressive")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(TurnPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPicture)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BareLibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(3);

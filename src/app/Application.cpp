@@ -4,11 +4,13 @@
 #include "controls/Glyphs.h"
 #include "controls/web/WebView.h"
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/pictures/BitmapMemory.h"
 #include "core/start/StartPlace.h"
 #include "windows/MainFormUnit.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -17,6 +19,11 @@ namespace tavo {
 
 void PrepareProcess()
 {
+    // A start that goes well says nothing: what the engine tells of its
+    // start (its context, a sandbox left off) is information, and only
+    // information is left out. Warnings and errors still show, and
+    // QT_LOGGING_RULES, read after these rules, can show the rest.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -52,6 +59,7 @@ int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& o
     QApplication app(argc, argv);
     app.setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(DesktopFileName);
+    const Translations translations(LanguageOfEnvironment());
     std::unique_ptr<TMainForm> form;
     try {
         form = OpenMainWindow(path);

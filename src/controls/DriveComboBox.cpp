@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/FileText.h"
+#include "core/base/Translation.h"
 #include "core/files/FolderEntries.h"
 #include "core/files/Volumes.h"
 
@@ -87,7 +88,7 @@ void DriveComboBox::SetDrive(const std::string& mountPoint)
         return;
     const int index = IndexOf(mountPoint);
     if (index < 0)
-        throw AppError("'" + mountPoint + "' is not a mounted volume");
+        throw AppError(FillIn(tr("'%1' is not a mounted volume"), { mountPoint }));
     setCurrentIndex(index);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/MessageBox.h"
 #include "core/base/ReportText.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 namespace tavo {
@@ -15,7 +16,7 @@ void ReportCurrentException() noexcept
     } catch (const std::exception& error) {
         text = QString::fromUtf8(error.what());
     } catch (...) {
-        text = QStringLiteral("Unknown error");
+        text = QCoreApplication::translate("ErrorGuard", "Unknown error");
     }
     try {
         ShowMessage(ReportText(text), MessageIcon::Error);

@@ -3,7 +3,9 @@
 #include "controls/MessageBox.h"
 #include "core/base/AppError.h"
 #include "core/base/FileText.h"
+#include "core/base/Translation.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <filesystem>
@@ -89,8 +91,11 @@ public:
 
     bool ConfirmCreate(QWidget*, const std::string& folder) override
     {
-        const QString question = QStringLiteral("%1\nThe folder does not exist. Create it?").arg(DisplayText(folder));
-        return AskQuestion(question, QStringLiteral("&Yes"), QStringLiteral("&No"));
+        const QString question
+            = QCoreApplication::translate("FolderChooser", "%1\nThe folder does not exist. Create it?")
+                  .arg(DisplayText(folder));
+        return AskQuestion(question, QCoreApplication::translate("FolderChooser", "&Yes"),
+            QCoreApplication::translate("FolderChooser", "&No"));
     }
 };
 
@@ -106,13 +111,16 @@ std::optional<std::string> ChooseFolder(QWidget* parent, const std::string& star
     if (!chosen || IsFolder(*chosen))
         return chosen;
     if (Exists(*chosen))
-        throw AppError(*chosen + " is not a folder");
+        throw AppError(FillIn(QCoreApplication::translate("FolderChooser", "%1 is not a folder"), { *chosen }));
     if (creation == FolderCreation::Refused || !currentChooser->ConfirmCreate(parent, *chosen))
         return std::nullopt;
     std::error_code error;
     std::filesystem::create_directories(*chosen, error);
     if (error || !IsFolder(*chosen))
-        throw AppError("Unable to create the folder " + *chosen + ": " + (error ? error.message() : "not a folder"));
+        throw AppError(FillIn(QCoreApplication::translate("FolderChooser", "Unable to create the folder %1: %2"),
+            { *chosen,
+                error ? error.message()
+                      : QCoreApplication::translate("FolderChooser", "not a folder").toStdString() }));
     return chosen;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/Glyphs.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -433,8 +434,8 @@ QImage BannerPicture()
     painter.setPen(QColor(0x00, 0x00, 0x80));
     painter.drawText(QRectF(4, 4, 144, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TAVO Photo Viewer"));
 
-    // The Chinese name, under it and as wide as the banner allows.
-    const QString chinese = QString::fromUtf8("數碼照片瀏覽器");
+    // The Chinese name (in the user's language), under it and as wide as the banner allows.
+    const QString chinese = QCoreApplication::translate("Glyphs", "數碼照片瀏覽器");
     QFont cjk;
     cjk.setFamilies({ "Noto Sans CJK TC", "Noto Sans CJK HK", "Noto Sans CJK JP", "WenQuanYi Micro Hei",
         "Microsoft JhengHei", "PMingLiU" });

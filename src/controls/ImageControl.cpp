@@ -1,5 +1,7 @@
 #include "controls/ImageControl.h"
 
+#include "core/thumbnails/ThumbnailReduction.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -85,10 +87,9 @@ const QImage& ImageControl::Scaled()
         scaled_ = QImage();
         return scaled_;
     }
-    if (scaled_.isNull() || scaled_.size() != size()) {
-        scaled_ = picture_.size() == size() ? picture_
-                                            : picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    // Keyed by the size drawn at: one scaling per fit, none per paint.
+    if (scaled_.isNull() || scaled_.size() != size())
+        scaled_ = ScaledToSize(picture_, size());
     return scaled_;
 }
 

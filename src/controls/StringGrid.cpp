@@ -128,7 +128,7 @@ void StringGrid::SetRow(int row)
 {
     // A grid refuses a row it does not have rather than picking another one.
     if (row < 1 || row >= RowCount())
-        throw AppError("Grid index out of range");
+        throw AppError(tr("Grid index out of range").toStdString());
     if (row == Row())
         return;
     setCurrentCell(row - 1, qMax(0, currentColumn()));

@@ -7,6 +7,7 @@
 #include "controls/MessageBox.h"
 #include "core/base/AppError.h"
 #include "core/base/FileText.h"
+#include "core/base/Translation.h"
 #include "core/files/FolderEntries.h"
 #include "core/selection/CopyToFolder.h"
 
@@ -40,9 +41,9 @@ TCopyForm::~TCopyForm() = default;
 
 void TCopyForm::FormCreate()
 {
-    HelpTxt->setText(QStringLiteral("此步驟將會把以下檔案複製到你所指定的目錄裡，請按\n"
-                                    "下〔瀏覽〕選擇你的目錄。然後按下〔複製〕開始複製\n"
-                                    "檔案；或按下〔取消〕關閉此視窗。"));
+    HelpTxt->setText(tr("此步驟將會把以下檔案複製到你所指定的目錄裡，請按\n"
+                        "下〔瀏覽〕選擇你的目錄。然後按下〔複製〕開始複製\n"
+                        "檔案；或按下〔取消〕關閉此視窗。"));
     for (const SelectionRow& picture : selection_.rows)
         FileList->addItem(DisplayText(picture.name));
 }
@@ -61,7 +62,7 @@ void TCopyForm::CopyBtnClick()
     const std::string folder = EncodeFileBytes(folderText);
     // Reporting success after copying nothing would hide the mistake.
     if (!FolderExists(folder))
-        throw AppError("The folder " + folder + " does not exist");
+        throw AppError(FillIn(tr("The folder %1 does not exist"), { folder }));
 
     struct Copy {
         int row;
@@ -81,8 +82,8 @@ void TCopyForm::CopyBtnClick()
     // Earlier files are replaced only when the user says so; a file that turns
     // up after the question is not among them.
     if (taken > 0
-        && !AskQuestion(QStringLiteral("目標資料夾中已有 %1 個同名檔案，要全部取代嗎？").arg(taken),
-            QStringLiteral("全部取代"), QStringLiteral("取消")))
+        && !AskQuestion(
+            tr("目標資料夾中已有 %n 個同名檔案，要全部取代嗎？", nullptr, taken), tr("全部取代"), tr("取消")))
         return;
 
     // A run after one with failures starts afresh.
@@ -105,10 +106,10 @@ void TCopyForm::CopyBtnClick()
     copying_ = false;
     if (failures > 0) {
         // The entries stay in view until the user closes the dialog.
-        ShowMessage(QStringLiteral("有 %1 張照片無法複製。").arg(failures), MessageIcon::Error);
+        ShowMessage(tr("有 %n 張照片無法複製。", nullptr, failures), MessageIcon::Error);
         return;
     }
-    ShowMessage(QStringLiteral("複製完成！"));
+    ShowMessage(tr("複製完成！"));
     accept();
 }
 

@@ -68,7 +68,7 @@ void TINIForm::BitBtn1Click()
 void TINIForm::SaveBtnClick()
 {
     saved_ = SaveSettings(SettingsFilePath(), shown_, Texts());
-    ShowMessage(QStringLiteral("設定值已經更新！"));
+    ShowMessage(tr("設定值已經更新！"));
     accept();
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/FileText.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/QuarterTurn.h"
+#include "core/pictures/ZoomSteps.h"
 #include "core/processes/AssociatedProgram.h"
 
 #include <QProgressBar>
@@ -35,6 +36,29 @@ void ShowActualSize(ImageControl& control)
     control.SetStretch(false);
     control.SetAutoSize(true);
     control.update();
+}
+
+// One step of the zoom's ladder that keeps the point of the picture at
+// anchor (in the viewport's coordinates) where it is. The step onto 1:1 shows
+// the picture as the 1:1 button does.
+void ZoomPicture(ImageControl& control, QScrollArea& scrollBox, ZoomDirection direction, QPoint anchor)
+{
+    const QImage& picture = control.Picture();
+    if (picture.isNull())
+        return;
+    const std::optional<double> scale = ZoomStep(ShownScale(picture.size(), control.size()), direction, picture.size());
+    if (!scale)
+        return;
+    const QRect before = control.geometry();
+    if (*scale == 1) {
+        ShowActualSize(control);
+    } else {
+        control.SetAutoSize(false);
+        control.SetStretch(true);
+        control.resize(ZoomedSize(picture.size(), *scale));
+    }
+    scrollBox.horizontalScrollBar()->setValue(ScrollAfterZoom(anchor.x(), before.x(), before.width(), control.width()));
+    scrollBox.verticalScrollBar()->setValue(ScrollAfterZoom(anchor.y(), before.y(), before.height(), control.height()));
 }
 
 void Turn(ImageControl& control, QProgressBar& bar, TurnDirection direction)
@@ -108,6 +132,38 @@ public:
     void TurnCounterClockwise() const { TurnAndFit(TurnDirection::CounterClockwise); }
     void TurnClockwise() const { TurnAndFit(TurnDirection::Clockwise); }
 
+    // What the view's keys, wheel and mouse ask that the toolbar does: the
+    // buttons' own commands as a click on them, and the zoom. False for a
+    // command of another kind.
+    bool Run(ViewerCommand command, QPoint anchor) const
+    {
+        switch (command) {
+        case ViewerCommand::ZoomIn:
+            ZoomPicture(view_, viewScroll_, ZoomDirection::In, anchor);
+            return true;
+        case ViewerCommand::ZoomOut:
+            ZoomPicture(view_, viewScroll_, ZoomDirection::Out, anchor);
+            return true;
+        case ViewerCommand::ActualSize:
+            buttons_.FullSize->click();
+            return true;
+        case ViewerCommand::Fit:
+            buttons_.FitSize->click();
+            return true;
+        case ViewerCommand::ToggleFit:
+            (view_.AutoSize() ? buttons_.FitSize : buttons_.FullSize)->click();
+            return true;
+        case ViewerCommand::TurnCounterClockwise:
+            buttons_.P90->click();
+            return true;
+        case ViewerCommand::TurnClockwise:
+            buttons_.N90->click();
+            return true;
+        default:
+            return false;
+        }
+    }
+
 private:
     void TurnAndFit(TurnDirection direction) const
     {
@@ -143,6 +199,18 @@ void TMainForm::ConnectPictureHandlers()
     PreviewToolbar(*this).Connect(*this,
         { &TMainForm::SVOpenAppBtnClick, &TMainForm::SVFitSizeBtnClick, &TMainForm::SVFullSizeBtnClick,
             &TMainForm::SVP90BtnClick, &TMainForm::SVN90BtnClick });
+    ConnectKeyHandlers();
+}
+
+void TMainForm::PicViewCommand(ViewerCommand command, QPoint anchor)
+{
+    if (!PicturePageToolbar(*this).Run(command, anchor))
+        PicturePageCommand(command);
+}
+
+void TMainForm::SelectedViewCommand(ViewerCommand command, QPoint anchor)
+{
+    PreviewToolbar(*this).Run(command, anchor);
 }
 
 void TMainForm::PVOpenAppBtnClick()

@@ -2,6 +2,7 @@
 
 #include "controls/ErrorGuard.h"
 #include "controls/MessageBox.h"
+#include "controls/web/PageTicks.h"
 #include "core/base/FileText.h"
 #include "core/base/SizeText.h"
 #include "core/files/FileSize.h"
@@ -21,6 +22,8 @@ void TMainForm::ConnectSelectionHandlers()
         GuardedSlot([this](int col, int row) { SelectedGridSelectCell(col, row); }));
     connect(RemoveBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { RemoveBtnClick(); }));
     connect(ClearBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { ClearBtnClick(); }));
+    Ticks = new PageTicks(
+        *IconView, [this](const std::vector<std::string>& paths) { return PathsInSelection(*SelectedGrid, paths); });
 }
 
 void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
@@ -34,6 +37,7 @@ void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
     const std::string path = JoinPath(folder, command.name);
     switch (command.action) {
     case PageAction::View:
+        Viewed = ViewedPicture { folder, command.name };
         TabSet1->SetTabIndex(1);
         LoadPicture(*PicView, path);
         FileDescript->setText(DecodeFileBytes(path));
@@ -41,14 +45,14 @@ void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
         break;
     case PageAction::Add:
         if (!AddToSelection(command.name, SizeText(FileSizeOf(path)), folder))
-            ShowMessage(QString::fromUtf8("所選項目已經在選取列表中。"));
+            ShowMessage(tr("所選項目已經在選取列表中。"));
         break;
     case PageAction::Remove:
         RemoveFromSelection(command.name, folder);
         break;
     case PageAction::Invalid:
-        ShowMessage(QStringLiteral(
-            "Viewer Error: Please check the javascript which state in 'C++ function: DriveCombox1Change()'!!"));
+        ShowMessage(
+            tr("Viewer Error: Please check the javascript which state in 'C++ function: DriveCombox1Change()'!!"));
         break;
     case PageAction::None:
     case PageAction::Nothing:
@@ -95,6 +99,8 @@ void TMainForm::UpdateSelectionTotals()
     const SelectionTotals totals = CountSelection(*SelectedGrid);
     SelectedTotalFiles->setText(TotalFilesCaption(totals));
     SelectedTotalSizes->setText(TotalSizesCaption(totals));
+    // Every change of the list ends here: the page's boxes follow it.
+    Ticks->Show();
 }
 
 void TMainForm::SelectedGridSelectCell(int, int ARow)

@@ -33,6 +33,7 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     DriveComboBox1->SetVolumes(volumes);
     DirectoryListBox1->SetVolumes(volumes);
     ApplyDesignedLook();
+    ApplyWindowPlace();
     ConnectHandlers();
 
     Viewer.DefaultFolder.clear();
@@ -45,13 +46,13 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
 
 TMainForm::~TMainForm() = default;
 
-// What the form file cannot hold: the drawn glyphs, the window's place and
-// state, the splitters' first sizes and the grid's columns.
+// What the form file cannot hold: the drawn glyphs, the window's designed
+// place (its state and a remembered place come after, ApplyWindowPlace), the
+// splitters' first sizes and the grid's columns.
 void TMainForm::ApplyDesignedLook()
 {
     move(210, 107);
-    setWindowState(Qt::WindowMaximized);
-    Splitter1->setSizes({ 147, 618 });
+    Splitter1->setSizes({ DesignedLeftPanel, 618 });
     Splitter2->setSizes({ 238, 374 });
     RightAnchor::Attach(FileDescript);
     // The scroll boxes' own colour shows around a picture.
@@ -104,6 +105,7 @@ void TMainForm::SetSettings(const ViewerSettings& settings)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    KeepWindowPlace();
     Guarded([this] { FormClose(); });
     event->accept();
 }

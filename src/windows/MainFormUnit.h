@@ -1,14 +1,23 @@
 #pragma once
 
+#include "controls/FullScreenPage.h"
+#include "core/page/PageWalk.h"
 #include "core/page/ThumbnailPage.h"
+#include "core/pictures/ViewerKeys.h"
 #include "core/settings/SettingsFile.h"
+#include "core/settings/WindowPlace.h"
+#include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
 
+#include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tavo {
+
+class PageTicks;
 
 // The main window. Its controls come from MainFormUnit.ui under their form
 // names; its handlers tie them together and call the program's logic.
@@ -68,6 +77,32 @@ public:
     void SVP90BtnClick();
     void SVN90BtnClick();
 
+    // Keys, wheel and mouse on the two picture views: zoom, fit and turns as
+    // the buttons (MainFormPictures.cpp); on the picture page also the walk
+    // through the thumbnail page and full screen (MainFormKeys.cpp).
+    void PicViewCommand(ViewerCommand command, QPoint anchor);
+    void SelectedViewCommand(ViewerCommand command, QPoint anchor);
+    // Views the picture a step through the thumbnail page goes to from the one
+    // viewed last, as a click on its label does; at either end nothing.
+    void ViewPagePicture(WalkStep step);
+    void ToggleFullScreen();
+    bool PictureFullScreen() const;
+
+private:
+    void ConnectKeyHandlers();
+    void ShowKeysInHints();
+    void PicturePageCommand(ViewerCommand command);
+    void PicViewResized(QSize old);
+
+    // What the thumbnail page's view action named last, loaded or not: the
+    // walk through the page goes on from there.
+    std::optional<ViewedPicture> Viewed;
+    PageNames WalkNames;
+    FullScreenPage* FullScreen = nullptr; // a child of the window
+    // A fitted picture stays fitted while the page goes into or out of full
+    // screen, until the user does something with it.
+    bool RefitAfterFullScreen = false;
+
 protected:
     explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});
     void closeEvent(QCloseEvent* event) override;
@@ -78,10 +113,20 @@ private:
     void ConnectPictureHandlers();
     void ConnectDialogHandlers();
     void ConnectSelectionHandlers();
+    // Where the window opens and what of it is kept at close
+    // (MainFormPlace.cpp).
+    void ApplyWindowPlace();
+    void KeepWindowPlace();
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;
     int SelectedRow = 0;
+    PageTicks* Ticks = nullptr;
+    // Panel1's designed width: the splitter's place unless one is remembered.
+    static constexpr int DesignedLeftPanel = 147;
+    // The settings file the window's place was read from, and what it held.
+    std::string PlaceFile;
+    StoredWindowPlace Place;
 };
 
 } // namespace tavo

@@ -26,8 +26,12 @@ TEST_F(AccessibilityTest, IconButtonsAreNamedByTheirHints)
         if (qobject_cast<QTabBar*>(button->parentWidget()))
             continue; // the tab bar's own scroll arrows, named by Qt
         EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
-        EXPECT_EQ(AccessibleText(button, QAccessible::Name).toStdString(), button->toolTip().toStdString())
-            << button->objectName().toStdString();
+        // The hint may end with the keys that do the same, "(F, 0)"; the name
+        // is the hint's text without them.
+        const QString name = AccessibleText(button, QAccessible::Name);
+        const QString tip = button->toolTip();
+        EXPECT_TRUE(tip == name || (tip.startsWith(name + QLatin1String(" (")) && tip.endsWith(QLatin1Char(')'))))
+            << button->objectName().toStdString() << ": " << name.toStdString() << " / " << tip.toStdString();
     }
 }
 

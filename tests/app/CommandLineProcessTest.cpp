@@ -1,12 +1,17 @@
 #include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+#include "support/Wait.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,21 +25,27 @@ namespace {
 // bytes. Runs in its own process group, which is ended with it.
 class Program {
 public:
-    Program(const std::string& folder, const std::vector<std::string>& arguments, bool withDisplay)
+    Program(const std::string& folder, const std::vector<std::string>& arguments, bool withDisplay,
+        const std::vector<std::string>& moreEnvironment = {})
     {
         const std::string executable = folder + "/TAVOPhoto";
         if (!QFile::exists(QString::fromStdString(executable)))
             QFile::copy(TAVO_EXECUTABLE, QString::fromStdString(executable));
-        // Without the display variables; with the headless platform when one is wanted.
+        // Without the display variables; with the headless platform when one
+        // is wanted, and in place of what moreEnvironment sets.
         std::vector<std::string> environment;
+        std::vector<std::string> names = { "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=" };
+        for (const std::string& entry : moreEnvironment)
+            names.push_back(entry.substr(0, entry.find('=') + 1));
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
-            const auto names = { "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=" };
-            if (std::none_of(names.begin(), names.end(), [&](const char* name) { return text.rfind(name, 0) == 0; }))
+            if (std::none_of(
+                    names.begin(), names.end(), [&](const std::string& name) { return text.rfind(name, 0) == 0; }))
                 environment.push_back(text);
         }
         if (withDisplay)
             environment.push_back("QT_QPA_PLATFORM=offscreen");
+        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
         std::vector<std::string> argv { executable };
         argv.insert(argv.end(), arguments.begin(), arguments.end());
 
@@ -118,12 +129,76 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Whether a process of its group runs with this argument.
+    bool RunsProcessWith(const std::string& argument) const
+    {
+        const QDir proc(QStringLiteral("/proc"));
+        for (const QString& entry : proc.entryList(QDir::Dirs)) {
+            bool isPid = false;
+            entry.toInt(&isPid);
+            if (!isPid || getpgid(entry.toInt()) != pid_)
+                continue;
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(argument.c_str()))
+                return true;
+        }
+        return false;
+    }
+
     std::string out;
     std::string err;
 
 private:
     pid_t pid_ = 0;
     std::array<int, 2> fds_ { -1, -1 };
+};
+
+// An X server of the test's own on a free display, as a desktop gives one:
+// the headless platform has no OpenGL, and the engine warns of that.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int number[2];
+        if (pipe(number) != 0)
+            throw std::runtime_error("no pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(number[0]);
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+            const std::string fd = std::to_string(number[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(number[1]);
+        // The server writes its display number once it takes connections,
+        // then a line end, and dies if the pipe is gone before that.
+        std::string text;
+        char byte = 0;
+        while (text.find('\n') == std::string::npos && read(number[0], &byte, 1) == 1)
+            text += byte;
+        close(number[0]);
+        if (text.find('\n') != std::string::npos)
+            display_ = ":" + text.substr(0, text.find('\n'));
+    }
+
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // ":N", or empty when the server did not start.
+    const std::string& Name() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
 };
 
 class CommandLineProcessTest : public ::testing::Test {
@@ -197,6 +272,50 @@ TEST_F(CommandLineProcessTest, APathThatCannotBeOpenedIsNamedOnStandardError)
     EXPECT_TRUE(two.ReadUntil("ignored: '" + notes + "'")) << two.err;
     // Nothing is written beside the program: the settings file is only read.
     EXPECT_EQ(test::FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto", "notes.txt" }));
+}
+
+TEST_F(CommandLineProcessTest, ANormalStartPrintsNothingButWarningsStillDo)
+{
+    const std::string folder = temp.MakeFolder("pictures");
+    test::WriteJpeg(folder + "/a.jpg", 40, 30);
+    test::WriteJpeg(folder + "/b.jpg", 30, 40);
+    temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + folder + "\n");
+    struct Case {
+        std::vector<std::string> environment;
+        std::string err; // empty: nothing at all on either stream
+    };
+    // As a desktop session has them.
+    const VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    const std::string runtime = temp.MakeFolder("run");
+    ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+    const std::vector<std::string> desktop = { "DISPLAY=" + display.Name(), "XDG_RUNTIME_DIR=" + runtime };
+    std::vector<std::string> styled = desktop;
+    styled.push_back("QT_STYLE_OVERRIDE=no-such-style");
+    const Case cases[] = {
+        { desktop, "" },
+        // A warning of Qt's own still shows.
+        { styled, "invalid style override 'no-such-style'" },
+    };
+    for (const Case& c : cases) {
+        Program program(temp.Path(), {}, false, c.environment);
+        // Started: the page of the start folder has a render process. The
+        // engine's notes come before it; whatever follows within a few
+        // quiet seconds of it counts too.
+        if (!test::WaitFor([&] { return program.RunsProcessWith("--type=renderer"); }, 120000)) {
+            program.ReadUntil("", 1000);
+            FAIL() << (c.err.empty() ? "plain" : c.err) << ": no render process; standard error:\n"
+                   << program.err << "\nstandard output:\n"
+                   << program.out;
+        }
+        program.ReadUntil("", 3000);
+        if (c.err.empty()) {
+            EXPECT_EQ(program.err, "");
+        } else {
+            EXPECT_NE(program.err.find(c.err), std::string::npos) << program.err;
+        }
+        EXPECT_EQ(program.out, "");
+    }
 }
 
 } // namespace

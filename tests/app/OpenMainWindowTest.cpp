@@ -61,8 +61,13 @@ TEST_F(OpenMainWindowTest, AFolderReplacesTheStartFolderForThisRunOnly)
         // The file's other settings still hold, and the file is not changed.
         EXPECT_EQ(form->Settings().ThumbsPerRow, 2);
         EXPECT_EQ(form->Settings().DefaultFolder, home);
+        // Its settings are not changed: the window only keeps its place, in a
+        // section of its own.
         form->close();
-        EXPECT_EQ(test::ReadFile(settingsPath), settingsText);
+        const std::string saved = test::ReadFile(settingsPath);
+        EXPECT_EQ(saved.substr(0, settingsText.size()), settingsText);
+        EXPECT_EQ(saved.substr(settingsText.size(), 9), "[Window]\n");
+        EXPECT_EQ(saved.find("Default_Path", settingsText.size()), std::string::npos);
         EXPECT_TRUE(messages.messages.empty());
     }
 }

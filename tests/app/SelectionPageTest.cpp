@@ -1,13 +1,17 @@
 #include "windows/MainFormUnit.h"
 
 #include "core/base/FileText.h"
+#include "core/files/FolderEntries.h"
+#include "core/page/PictureAddress.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
 
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QWebEnginePage>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,6 +51,35 @@ protected:
         const QString before = Snapshot();
         Js(script);
         WaitFor([&] { return Snapshot() != before; }, 5000);
+    }
+
+    // The boxes' states in page order, "1" for ticked.
+    QString Ticks()
+    {
+        return Js("Array.from(document.getElementsByName('ChkBox')).map(b => b.checked ? '1' : '0').join('')")
+            .toString();
+    }
+
+    // The states the boxes show when these names are listed.
+    QString Expected(const std::vector<std::string>& listed)
+    {
+        QString ticks;
+        const int boxes = Js("document.getElementsByName('ChkBox').length").toInt();
+        for (int box = 0; box < boxes; ++box) {
+            const QString name = Js(QString("document.images[%1].getAttribute('src')").arg(box)).toString();
+            bool ticked = false;
+            for (const std::string& one : listed)
+                ticked = ticked || name == QString::fromStdString(PictureAddress(JoinPath(folder, one)));
+            ticks += ticked ? '1' : '0';
+        }
+        return ticks;
+    }
+
+    // A script giving the index of the box of a picture of the folder.
+    QString BoxOf(const std::string& name)
+    {
+        return QString("Array.from(document.images).findIndex(i => i.getAttribute('src') == '%1')")
+            .arg(QString::fromStdString(PictureAddress(JoinPath(folder, name))));
     }
 
     QString Snapshot() const
@@ -154,13 +187,72 @@ TEST_F(SelectionPageTest, ThePageViewsAndTicksPicturesIntoTheList)
     ASSERT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cell(0, 1), "two.jpg");
 
-    // A new page starts with clear boxes: ticking a listed picture is refused.
+    // A new page shows the listed picture's box ticked: a click clears it
+    // and removes the row, a second one lists it again.
     form->DirectoryListBox1->Update();
     WaitForPage();
+    ASSERT_TRUE(WaitFor([&] { return Ticks() == "001"; })) << Ticks().toStdString();
     ClickAndSettle("document.TestForm.ChkBox[2].click()");
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, QString::fromUtf8("所選項目已經在選取列表中。"));
     EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_TRUE(grid.Cell(0, 1).isEmpty());
+    EXPECT_EQ(Ticks(), "000");
+    ClickAndSettle("document.TestForm.ChkBox[2].click()");
+    EXPECT_EQ(grid.Cell(0, 1), "two.jpg");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(SelectionPageTest, ListedPicturesShowTickedAndRaiseNoCommand)
+{
+    // Names a box could be mistaken by: quotes, markup, spaces, percent
+    // escapes, bytes that are not UTF-8, and the same name in another case.
+    const std::vector<std::string> names = { "it's \"odd\" <b>.jpg", "100% a%20b.jpg", "Family  (2019).jpg",
+        "\xff\xfe bytes.jpg", "plain.jpg", "PLAIN2.jpg" };
+    for (const std::string& name : names)
+        test::WriteJpeg(folder + "/" + name, 10, 8);
+    const std::string other = temp.MakeFolder("other");
+    Start();
+    int commands = 0;
+    const WebView::BeforeNavigate handler = form->IconView->OnBeforeNavigate2;
+    form->IconView->OnBeforeNavigate2 = [&](const std::string& url, bool& cancel) {
+        ++commands;
+        handler(url, cancel);
+    };
+    // Listed from this folder by their names, one in another case, and one
+    // from another folder that shares a name with a picture here.
+    for (const std::string& name : { names[0], names[3], std::string("plain2.JPG") })
+        ASSERT_TRUE(form->AddToSelection(name, "1.0kb", folder));
+    ASSERT_TRUE(form->AddToSelection("100% a%20b.jpg", "1.0kb", other));
+    const QString listed = Expected({ names[0], names[3], names[5] });
+    ASSERT_TRUE(WaitFor([&] { return Ticks() == listed; })) << Ticks().toStdString();
+
+    // A rebuilt page, and the page brought back after its render process
+    // died, show them again.
+    for (const bool died : { false, true }) {
+        SCOPED_TRACE(died ? "after the render process died" : "rebuilt");
+        QSignalSpy finished(form->IconView, &WebView::LoadFinished);
+        if (died) {
+            ASSERT_EQ(kill(pid_t(form->IconView->Page()->renderProcessPid()), SIGKILL), 0);
+            ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty() && finished.last().first().toBool(); }, 60000));
+        } else {
+            form->DirectoryListBox1->Update();
+            WaitForPage();
+        }
+        EXPECT_TRUE(WaitFor([&] { return Ticks() == listed; })) << Ticks().toStdString();
+    }
+    EXPECT_EQ(commands, 0);
+    EXPECT_EQ(form->SelectedGrid->RowCount(), 5);
+    EXPECT_TRUE(messages.messages.empty());
+
+    // A ticked box cleared by a click removes its row; the list's own
+    // buttons clear the boxes of what they remove.
+    const int first = Js(BoxOf(names[3])).toInt();
+    ClickAndSettle(QString("document.TestForm.ChkBox[%1].click()").arg(first));
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(form->SelectedGrid->RowCount(), 4);
+    EXPECT_TRUE(WaitFor([&] { return Ticks() == Expected({ names[0], names[5] }); })) << Ticks().toStdString();
+    form->ClearBtn->click();
+    EXPECT_TRUE(WaitFor([&] { return Ticks() == Expected({}); })) << Ticks().toStdString();
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)

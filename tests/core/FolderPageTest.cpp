@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,6 +179,79 @@ TEST(FolderPage, ListsFilesAndLinksToFilesOnly)
     const std::vector<std::string> expected
         = { PictureAddress(temp.Path() + "/link.jpg"), PictureAddress(temp.Path() + "/real.jpg") };
     EXPECT_EQ(listed, expected);
+}
+
+// This thread checks files as an ordinary user does. As root, it takes the
+// identity of nobody, owner of the test's files, for file system checks
+// alone (its capabilities with them) until the end of the scope.
+class OrdinaryUser {
+public:
+    explicit OrdinaryUser(const std::vector<std::string>& files)
+    {
+        if (geteuid() != 0)
+            return;
+        for (const std::string& file : files)
+            EXPECT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+        setfsgid(kNobody);
+        setfsuid(kNobody);
+        switched_ = true;
+    }
+    ~OrdinaryUser()
+    {
+        if (switched_) {
+            setfsuid(0);
+            setfsgid(0);
+        }
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool switched_ = false;
+};
+
+TEST(FolderPage, APictureThatCannotBeReadIsListedWithSizeZero)
+{
+    TempFolder temp;
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        const char* label;
+    };
+    // The owner's bits count for the owner, even when others may read.
+    const std::vector<Case> cases = {
+        { "a.jpg", 0644, "a.jpg  (     1.5kb)" },
+        { "b.jpg", 0400, "b.jpg  (     1.5kb)" },
+        { "c.jpg", 0200, "c.jpg  (     0.0kb)" },
+        { "d.jpg", 0044, "d.jpg  (     0.0kb)" },
+    };
+    std::vector<std::string> files;
+    for (const Case& c : cases) {
+        files.push_back(temp.WriteFile(c.name, std::string(1536, 'x')));
+        ASSERT_EQ(chmod(files.back().c_str(), c.mode), 0);
+    }
+    PageLines lines;
+    std::vector<std::int32_t> sizes;
+    {
+        const OrdinaryUser user(files);
+        Big5Encoder encoder;
+        ScanFolder(lines, temp.Path(), ViewerSettings(), encoder);
+        for (const std::string& file : files)
+            sizes.push_back(FileSizeOf(file));
+    }
+    std::vector<std::string> labels;
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find("<font size='2'>");
+        if (at != std::string::npos)
+            labels.push_back(line.substr(at + 15));
+    }
+    ASSERT_EQ(labels.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(labels[i], cases[i].label);
+        EXPECT_EQ(sizes[i], cases[i].label[13] == '1' ? 1536 : 0) << cases[i].name;
+    }
 }
 
 TEST(FolderPage, AFolderThatCannotBeListedGivesTheMessageAndNoCells)

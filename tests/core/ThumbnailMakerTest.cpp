@@ -367,12 +367,6 @@ TEST(ThumbnailMaker, AProgressiveJpegUsesItsExifThumbnailWhenLargeEnough)
     }
 }
 
-std::string Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The header of a baseline JPEG with its announced size changed.
 std::string WithAnnouncedSize(std::string jpeg, int width, int height)
 {
@@ -385,6 +379,163 @@ std::string WithAnnouncedSize(std::string jpeg, int width, int height)
         }
     }
     return jpeg;
+}
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where the n-th scan's header (SOS marker) starts, 1 for the first; npos
+// when there are fewer. Entropy-coded data stuffs every 0xFF with 0x00, so
+// only a marker gives 0xFF followed by another byte.
+std::size_t ScanStart(const std::string& jpeg, int n)
+{
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (uchar(jpeg[i]) == 0xFF && uchar(jpeg[i + 1]) == 0xDA && --n == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+// Where the first scan's data ends: at the first marker after its header.
+std::size_t EndOfFirstScan(const std::string& jpeg)
+{
+    const std::size_t sos = ScanStart(jpeg, 1);
+    const std::size_t length = std::size_t(uchar(jpeg[sos + 2])) << 8 | uchar(jpeg[sos + 3]);
+    for (std::size_t i = sos + 2 + length; i + 1 < jpeg.size(); ++i) {
+        const auto next = uchar(jpeg[i + 1]);
+        if (uchar(jpeg[i]) == 0xFF && next != 0x00 && !(next >= 0xD0 && next <= 0xD7))
+            return i;
+    }
+    return jpeg.size();
+}
+
+// The n-th scan's header names a component the frame does not have: a
+// fatal error for a reader that gets there.
+std::string WithBadScan(std::string jpeg, int n)
+{
+    jpeg[ScanStart(jpeg, n) + 5] = char(0x7F);
+    return jpeg;
+}
+
+double ShareOfPixelsOff(const QImage& a, const QImage& b, int levels)
+{
+    long off = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width() * 3; ++x)
+            off += std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x])) > levels;
+    return double(off) / (double(a.width()) * a.height() * 3);
+}
+
+TEST(ThumbnailMaker, AProgressiveJpegAtAnEighthGivesFromItsFirstScansWhatTheWholeFileGives)
+{
+    TempFolder folder;
+    const QImage picture = DetailedPicture(2400, 1800);
+    struct Case {
+        const char* name;
+        bool grey;
+        bool fullChroma;
+        int orientation;
+        int quality;
+        bool cutAfterFirstScan;
+    };
+    const std::vector<Case> cases = {
+        { "colour 4:2:0", false, false, 1, 90, false },
+        { "colour 4:4:4", false, true, 1, 90, false },
+        { "grey", true, false, 1, 90, false },
+        { "colour 4:2:0, quality 75", false, false, 1, 75, false },
+        { "colour 4:2:0, turned", false, false, 6, 90, false },
+        { "colour 4:4:4, mirrored", false, true, 4, 90, false },
+        { "grey, turned", true, false, 8, 90, false },
+        { "colour 4:2:0, first scan only", false, false, 1, 90, true },
+        { "colour 4:4:4, turned, first scan only", false, true, 5, 90, true },
+        { "grey, first scan only", true, false, 1, 90, true },
+    };
+    for (const Case& c : cases) {
+        JpegOptions options;
+        options.grayscale = c.grey;
+        options.fullChroma = c.fullChroma;
+        options.exifOrientation = c.orientation;
+        options.quality = c.quality;
+        options.progressive = true;
+        const std::string whole = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", picture, options));
+        ASSERT_NE(ScanStart(whole, 2), std::string::npos) << c.name;
+        const std::string path = c.cutAfterFirstScan
+            ? folder.WriteFile("first.jpg", whole.substr(0, EndOfFirstScan(whole)))
+            : folder.Path() + "/whole.jpg";
+        Thumbnail thumbnail;
+        ASSERT_NO_THROW(thumbnail = ThumbnailOf(path)) << c.name;
+        const QImage served = Decoded(thumbnail);
+        // The whole file decoded in full by Qt's reader, shown upright and
+        // reduced with care; and what a baseline copy of it gives today.
+        QImageReader reader(QString::fromStdString(folder.Path() + "/whole.jpg"));
+        reader.setAutoTransform(false);
+        const QImage full = AsShown(reader.read(), c.orientation);
+        ASSERT_EQ(served.size(), ThumbnailSize(full.size(), QSize(260, 192), 1)) << c.name;
+        const QImage reference = ReferenceReduction(full, served.size());
+        JpegOptions baseline = options;
+        baseline.progressive = false;
+        const QImage today = Decoded(ThumbnailOf(WriteJpegPicture(folder.Path() + "/baseline.jpg", picture, baseline)));
+        const double error = MeanError(served, reference);
+        EXPECT_LT(error, MeanError(today, reference) + 0.75) << c.name;
+        EXPECT_LT(error, 4.0) << c.name;
+        // Blocks, or a picture smoothed across them, would put many pixels
+        // far off; grain and the encoding put a few.
+        EXPECT_LT(ShareOfPixelsOff(served, reference, 16), ShareOfPixelsOff(today, reference, 16) + 0.01) << c.name;
+    }
+}
+
+TEST(ThumbnailMaker, AProgressiveJpegAtAnEighthNeverReadsPastTheScansItNeeds)
+{
+    TempFolder folder;
+    JpegOptions options;
+    options.progressive = true;
+    const std::string whole
+        = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", DetailedPicture(2400, 1800), options));
+    const std::string damaged = folder.WriteFile("damaged.jpg", WithBadScan(whole, 2));
+    for (const std::string& path : { folder.Path() + "/whole.jpg", damaged }) {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+        ASSERT_TRUE(file);
+        const Thumbnail thumbnail = MakeThumbnail(file.get(), false, QSize(260, 192), 1);
+        EXPECT_EQ(Decoded(thumbnail).size(), QSize(256, 192)) << path;
+        // The file is read in large blocks; what was taken is its start.
+        EXPECT_LT(std::ftell(file.get()), long(whole.size() / 4)) << path;
+    }
+}
+
+TEST(ThumbnailMaker, AProgressiveJpegWithADamagedLaterScanShowsTheScansBeforeIt)
+{
+    TempFolder folder;
+    const QImage picture = DetailedPicture(1600, 1200);
+    JpegOptions options;
+    options.progressive = true;
+    const std::string whole = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", picture, options));
+    // Damaged where a scan starts, the file shows what it shows when cut
+    // there (but for libjpeg's smoothing of what is missing, which cannot
+    // read on past the damage): closer to that than to any other cut. At 1/2
+    // every scan shows.
+    const QSize cell(800, 600);
+    const std::vector<int> scans = { 2, 3, 6, 8 };
+    std::vector<QImage> cuts;
+    for (const int scan : scans) {
+        ASSERT_NE(ScanStart(whole, scan), std::string::npos);
+        cuts.push_back(
+            Decoded(ThumbnailOf(folder.WriteFile("cut.jpg", whole.substr(0, ScanStart(whole, scan))), cell)));
+    }
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+        Thumbnail shown;
+        ASSERT_NO_THROW(shown = ThumbnailOf(folder.WriteFile("damaged.jpg", WithBadScan(whole, scans[i])), cell))
+            << scans[i];
+        const QImage served = Decoded(shown);
+        ASSERT_EQ(served.size(), cuts[i].size()) << scans[i];
+        for (std::size_t j = 0; j < scans.size(); ++j) {
+            if (j != i) {
+                EXPECT_LT(MeanError(served, cuts[i]), MeanError(served, cuts[j])) << scans[i] << " " << scans[j];
+            }
+        }
+    }
 }
 
 TEST(ThumbnailMaker, DamagedOrHostileFilesAreRefusedOrShownAsFarAsTheyGo)
@@ -434,6 +585,13 @@ TEST(ThumbnailMaker, DamagedOrHostileFilesAreRefusedOrShownAsFarAsTheyGo)
         { "announced-huge.jpg", WithAnnouncedSize(whole, 60000, 60000), { 192, 192 } },
         // A progressive picture needs all its coefficients at once: refused.
         { "announced-huge-progressive.jpg", WithAnnouncedSize(wholeProgressive, 60000, 60000), {} },
+        // A progressive picture whose first scan cannot be read shows
+        // nothing; one whose later scans are gone shows what came.
+        { "progressive-first-scan-damaged.jpg", WithBadScan(wholeProgressive, 1), {} },
+        { "progressive-header-only.jpg", wholeProgressive.substr(0, ScanStart(wholeProgressive, 1) + 4), {} },
+        { "progressive-after-first-scan.jpg", wholeProgressive.substr(0, EndOfFirstScan(wholeProgressive)),
+            { 256, 192 } },
+        { "progressive-later-scans-damaged.jpg", WithBadScan(wholeProgressive, 3), { 256, 192 } },
         { "announced-huge.bmp", hugeBitmap, {} },
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // in memory by file and size, the desktop's shared thumbnails used.
 #include "core/thumbnails/ThumbnailService.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
+#include "support/FirstRead.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -19,6 +19,7 @@
 namespace tavo {
 namespace {
 
+using test::FirstRead;
 using test::TempFolder;
 using test::WaitFor;
 
@@ -170,30 +171,6 @@ TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsP
     QCoreApplication::processEvents();
     EXPECT_LE(AnsweredAtOnce(service, paths, 3, 8), 1);
 }
-
-// Tells when a file is first read.
-class FirstRead {
-public:
-    explicit FirstRead(const std::string& path)
-        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(fd_, path.c_str(), IN_ACCESS);
-    }
-    ~FirstRead() { close(fd_); }
-    FirstRead(const FirstRead&) = delete;
-    FirstRead& operator=(const FirstRead&) = delete;
-
-    bool Happened()
-    {
-        alignas(inotify_event) char events[4096];
-        read_ = read_ || read(fd_, events, sizeof events) > 0;
-        return read_;
-    }
-
-private:
-    int fd_;
-    bool read_ = false;
-};
 
 TEST(ThumbnailService, LeavingThePageStopsTheThumbnailBeingMade)
 {

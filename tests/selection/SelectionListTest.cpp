@@ -2,9 +2,11 @@
 
 #include "controls/StringGrid.h"
 #include "core/base/SizeText.h"
+#include "core/files/FolderEntries.h"
 #include "support/TestFiles.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tavo {
@@ -66,6 +68,49 @@ TEST_F(SelectionListTest, ComparesNamesByWholeCharactersWithoutCase)
     EXPECT_TRUE(AddToSelection(grid, "\xe7\x9b\xb8\xe7\x89\x88photo.jpg", "1.0kb", "/X"));
     // Folders match byte for byte.
     EXPECT_EQ(FindInSelection(grid, "相片Photo.jpg", "/x"), 0);
+}
+
+TEST_F(SelectionListTest, PathsAreFoundInTheListAsOneByOneLookUpsFindThem)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        { "a.jpg", "/X" },
+        { "Straße É.JPG", "/X" },
+        { "ΣΟΦΊΑ.jpg", "/X" },
+        { "\xff\xfe it's <b>.jpg", "/X \xb7\xd3" },
+        { "root.jpg", "/" },
+        { "b.jpg", "/Y" },
+    };
+    for (const auto& [name, folder] : rows)
+        ASSERT_TRUE(AddToSelection(grid, name, "1.0kb", folder));
+    // A blank row in the middle of the list names nothing.
+    grid.SetRowCount(grid.RowCount() + 1);
+    const std::pair<const char*, const char*> asked[] = {
+        { "a.jpg", "/X" },
+        { "A.JPG", "/X" },
+        { "a.jpg", "/x" },
+        { "a.jpg", "/Y" },
+        { "b.jpg", "/Y" },
+        { "strasse é.jpg", "/X" },
+        { "STRAßE é.jpg", "/X" },
+        { "σοφία.jpg", "/X" },
+        { "ςοφία.jpg", "/X" },
+        { "\xff\xfe it's <b>.jpg", "/X \xb7\xd3" },
+        { "\xff\xfe IT'S <B>.JPG", "/X \xb7\xd3" },
+        { "\xfe\xfe it's <b>.jpg", "/X \xb7\xd3" },
+        { "root.jpg", "/" },
+        { "", "/X" },
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, folder] : asked)
+        paths.push_back(JoinPath(folder, name));
+    paths.push_back("no folder at all");
+    const std::vector<bool> found = PathsInSelection(grid, paths);
+    ASSERT_EQ(found.size(), paths.size());
+    for (std::size_t i = 0; i < std::size(asked); ++i)
+        EXPECT_EQ(found[i], FindInSelection(grid, asked[i].first, asked[i].second) != 0) << paths[i];
+    EXPECT_FALSE(found.back());
+    // The table holds both answers.
+    EXPECT_EQ(std::count(found.begin(), found.end(), true), 9);
 }
 
 TEST_F(SelectionListTest, RemovesAndDeletesRows)

@@ -19,6 +19,8 @@ struct JpegOptions {
     int exifOrientation = 0;
     // The EXIF block in Motorola ("MM") byte order instead of Intel ("II").
     bool bigEndianExif = false;
+    // Colour at full resolution (4:4:4) instead of halved both ways (4:2:0).
+    bool fullChroma = false;
 };
 
 // A real JPEG made in memory through libjpeg: fillRow writes the samples of

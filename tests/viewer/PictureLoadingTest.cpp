@@ -108,7 +108,7 @@ TEST(PictureLoadingTest, OnlyNamesEndingInLowerOrUpperJpgAreJpegs)
         EXPECT_EQ(IsJpegName(c.name), c.jpeg) << c.name;
 }
 
-TEST(PictureLoadingTest, JpegsDecodeWholeAtFullSizeInto24Bits)
+TEST(PictureLoadingTest, JpegsDecodeWholeAtFullSizeIntoTheScreensOwn32Bits)
 {
     const struct {
         const char* name;
@@ -129,8 +129,14 @@ TEST(PictureLoadingTest, JpegsDecodeWholeAtFullSizeInto24Bits)
         const std::string path = WriteJpegPicture(folder.Path() + "/" + c.name, original, c.options);
         const QImage loaded = LoadPicture(path);
         EXPECT_EQ(loaded.size(), QSize(c.width, c.height)) << c.name;
-        EXPECT_EQ(loaded.depth(), 24) << c.name;
-        EXPECT_EQ(loaded.format(), QImage::Format_RGB888) << c.name;
+        EXPECT_EQ(loaded.depth(), 32) << c.name;
+        EXPECT_EQ(loaded.format(), QImage::Format_RGB32) << c.name;
+        // The format promises an opaque fourth byte; the painter relies on it.
+        int clear = 0;
+        for (int y = 0; y < loaded.height(); ++y)
+            for (int x = 0; x < loaded.width(); ++x)
+                clear += qAlpha(loaded.pixel(x, y)) != 255;
+        EXPECT_EQ(clear, 0) << c.name;
         if (!c.options.grayscale && c.width >= 32 && c.height >= 32)
             ExpectUprightQuadrants(loaded);
     }
@@ -218,7 +224,8 @@ TEST(PictureLoadingTest, JpegCutOffHalfwayShowsWhatWasDecoded)
     ASSERT_EQ(partial.size(), QSize(256, 256));
     // The first rows lie wholly in the half that is there.
     for (int y = 0; y < 64; ++y)
-        ASSERT_EQ(std::memcmp(partial.constScanLine(y), full.constScanLine(y), 256 * 3), 0) << "row " << y;
+        ASSERT_EQ(std::memcmp(partial.constScanLine(y), full.constScanLine(y), std::size_t(full.bytesPerLine())), 0)
+            << "row " << y;
     EXPECT_NE(partial, full);
 }
 
@@ -240,7 +247,7 @@ TEST(PictureLoadingTest, BitmapsKeepTheirOwnDepthUntilAJpegReplacesThem)
     EXPECT_EQ(control.Picture().pixelIndex(7, 5), palette.pixelIndex(7, 5));
 
     LoadPicture(control, jpegPath);
-    EXPECT_EQ(control.Picture().depth(), 24);
+    EXPECT_EQ(control.Picture().depth(), 32);
     EXPECT_EQ(control.Picture().size(), QSize(48, 20));
 
     LoadPicture(control, truePath);

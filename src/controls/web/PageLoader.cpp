@@ -17,7 +17,7 @@ void LoadPageIntoView(WebView& view, const QByteArray& pageStream)
         while (!view.HasDocument() && view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!view.HasDocument())
-            throw AppError("The web view could not start.");
+            throw AppError(QCoreApplication::translate("PageLoader", "The web view could not start.").toStdString());
     }
     view.LoadPage(pageStream);
 }

@@ -111,7 +111,7 @@ WebView::WebView(QWidget* parent)
     : QWidget(parent)
     , layers_(new QStackedLayout(this))
     , view_(new QWebEngineView(this))
-    , failure_(new QLabel(QString::fromUtf8("無法顯示縮圖頁。"), this))
+    , failure_(new QLabel(tr("無法顯示縮圖頁。"), this))
 {
     // Off the record: the engine keeps no cache or history on disk.
     auto* profile = new QWebEngineProfile(this);

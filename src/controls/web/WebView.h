@@ -57,6 +57,8 @@ public:
     bool Loading() const { return loading_; }
     void Navigate2(const QString& url);
     void LoadPage(const QByteArray& page);
+    // The page last handed over, as it was written.
+    const QByteArray& CurrentPage() const { return currentPage_; }
 
     BeforeNavigate OnBeforeNavigate2;
 

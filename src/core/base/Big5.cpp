@@ -3,6 +3,7 @@
 #include "core/base/AppError.h"
 #include "core/base/FileText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 
@@ -12,7 +13,7 @@ Big5Encoder::Big5Encoder()
     : handle_(iconv_open("CP950", "UTF-8"))
 {
     if (handle_ == reinterpret_cast<iconv_t>(-1))
-        throw AppError("The CP950 character set is not available");
+        throw AppError(QCoreApplication::translate("Big5", "The CP950 character set is not available").toStdString());
 }
 
 Big5Encoder::~Big5Encoder()

@@ -1,11 +1,16 @@
 #include "core/base/ReportText.h"
 
+#include <QCoreApplication>
+
 namespace tavo {
 
 QString ReportText(const QString& errorText)
 {
-    if (!errorText.isEmpty() && errorText.back() > QLatin1Char('.'))
-        return errorText + QLatin1Char('.');
+    // The user's language's full stop ("。" in Chinese); a text that already
+    // ends in it gets no second one.
+    const QString stop = QCoreApplication::translate("ReportText", ".");
+    if (!errorText.isEmpty() && errorText.back() > QLatin1Char('.') && !errorText.endsWith(stop))
+        return errorText + stop;
     return errorText;
 }
 

@@ -6,22 +6,25 @@
 
 namespace tavo {
 
-FileFacts ReadFileFacts(const std::string& path)
+FileFacts ReadFileFactsAt(int folder, const char* name)
 {
     FileFacts facts;
     struct stat info { };
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        // A file we may not read is still a file, of size 0.
-        facts.regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    // Follows links, as an open would; a FIFO or device is never opened.
+    if (fstatat(folder, name, &info, 0) != 0 || !S_ISREG(info.st_mode))
         return facts;
-    }
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        facts.regular = true;
-        facts.size = static_cast<std::int32_t>(static_cast<std::uint32_t>(info.st_size & 0xFFFFFFFF));
-    }
-    close(fd);
+    facts.regular = true;
+    // A file that everyone may read needs no further question; another is
+    // asked about as an open would be, so one we may not read counts 0.
+    if ((info.st_mode & 0444) != 0444 && faccessat(folder, name, R_OK, AT_EACCESS) != 0)
+        return facts;
+    facts.size = static_cast<std::int32_t>(static_cast<std::uint32_t>(info.st_size & 0xFFFFFFFF));
     return facts;
+}
+
+FileFacts ReadFileFacts(const std::string& path)
+{
+    return ReadFileFactsAt(AT_FDCWD, path.c_str());
 }
 
 std::int32_t FileSizeOf(const std::string& path)

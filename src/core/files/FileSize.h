@@ -7,15 +7,20 @@ namespace tavo {
 
 struct FileFacts {
     bool regular = false; // a regular file, or a link to one
-    std::int32_t size = 0; // the low 32 bits; 0 when it cannot be opened
+    std::int32_t size = 0; // the low 32 bits; 0 when it cannot be read
 };
 
-// Whether the path names a regular file, and its size, from one open: the
-// folder page needs every file's size. Opens without blocking, so a FIFO or
-// device named like a file cannot hang it.
+// Whether the path names a regular file, and its size, from the file's
+// status alone: no open, which on a network file system costs a round trip
+// and on a FIFO named like a file could hang. A file we may not read has
+// size 0, as when an open for reading fails.
 FileFacts ReadFileFacts(const std::string& path);
 
-// The low 32 bits of the file's size, 0 when it cannot be opened.
+// The same for a name inside an open folder (its descriptor): no path to
+// walk again for each entry of a scan.
+FileFacts ReadFileFactsAt(int folder, const char* name);
+
+// The low 32 bits of the file's size, 0 when it cannot be read.
 std::int32_t FileSizeOf(const std::string& path);
 
 } // namespace tavo

@@ -2,7 +2,9 @@
 
 #include "core/base/AppError.h"
 #include "core/base/NaturalOrder.h"
+#include "core/base/Translation.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -24,7 +26,8 @@ DirHandle OpenFolder(const std::string& folder)
     DirHandle dir(opendir(folder.c_str()));
     if (!dir) {
         const int error = errno;
-        throw AppError("Cannot open folder '" + folder + "': " + std::strerror(error));
+        throw AppError(FillIn(QCoreApplication::translate("FolderEntries", "Cannot open folder '%1': %2"),
+            { folder, std::strerror(error) }));
     }
     return dir;
 }

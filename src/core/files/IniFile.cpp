@@ -1,8 +1,10 @@
 #include "core/files/IniFile.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/files/WriteProtection.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -85,7 +87,7 @@ bool WriteAll(int fd, const std::string& text)
 
 [[noreturn]] void ThrowUnableToWrite(const std::string& path)
 {
-    throw AppError("Unable to write to " + path);
+    throw AppError(FillIn(QCoreApplication::translate("IniFile", "Unable to write to %1"), { path }));
 }
 
 } // namespace
@@ -154,7 +156,7 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 void IniFile::SetString(const std::string& section, const std::string& key, const std::string& value)
 {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        throw AppError("A setting cannot hold a line break");
+        throw AppError(QCoreApplication::translate("IniFile", "A setting cannot hold a line break").toStdString());
     // New lines end as the file's first line does, so a CR LF file stays one.
     const std::string ending = !lines_.empty() && !lines_[0].empty() && lines_[0].back() == '\r' ? "\r" : "";
 

@@ -3,12 +3,14 @@
 #include "core/base/Big5.h"
 #include "core/base/NaturalOrder.h"
 #include "core/base/SizeText.h"
+#include "core/base/Translation.h"
 #include "core/files/FileSize.h"
 #include "core/files/FolderEntries.h"
 #include "core/files/PictureName.h"
 #include "core/page/PageEscape.h"
 #include "core/page/PictureAddress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
@@ -55,7 +57,7 @@ void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encode
     lines.push_back(std::string("<form method='GET' action='") + FormAddress + "' name='TestForm'>");
     lines.emplace_back("<table border='0' width='100%'>");
     lines.emplace_back("<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>");
-    lines.push_back(encoder.Encode("<p ID='HeadLine'>現在瀏覽目錄：" + HtmlText(folder) + "</p></font></b>"));
+    lines.push_back(encoder.Encode("<p ID='HeadLine'>" + BrowsingHeading() + HtmlText(folder) + "</p></font></b>"));
     lines.emplace_back("</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: "
                        "100%; margin: 0'></p>");
     lines.emplace_back("<table border=0 width='100%'>");
@@ -70,28 +72,27 @@ void WriteFolderPageTail(PageLines& lines)
 std::optional<std::string> ScanFolder(
     PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder)
 {
+    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return FillIn(QCoreApplication::translate("FolderPage", "Unable to open '%1' directory.\n"), { folder });
     std::vector<std::string> names;
-    {
-        std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-        if (!dir)
-            return "Unable to open '" + folder + "' directory.\n";
-        while (const dirent* entry = readdir(dir.get())) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != ".." && entry->d_type != DT_DIR)
-                names.push_back(name);
-        }
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        // Only a picture's name costs a look at the file.
+        if (name != "." && name != ".." && entry->d_type != DT_DIR && IsPictureName(name))
+            names.push_back(name);
     }
     std::sort(names.begin(), names.end(), NaturalLess);
 
     int index = 0;
     for (const std::string& name : names) {
-        const std::string path = JoinPath(folder, name);
-        const FileFacts file = ReadFileFacts(path);
-        if (!file.regular || !IsPictureName(path))
+        const FileFacts file = ReadFileFactsAt(dirfd(dir.get()), name.c_str());
+        if (!file.regular)
             continue;
         if (index % settings.ThumbsPerRow == 0)
             lines.emplace_back(index == 0 ? "<tr>" : "</tr><tr>");
-        WriteThumbnailCell(lines, path, ThumbnailLabel(name, file.size), std::to_string(index), settings, encoder);
+        WriteThumbnailCell(
+            lines, JoinPath(folder, name), ThumbnailLabel(name, file.size), std::to_string(index), settings, encoder);
         ++index;
     }
     return std::nullopt;

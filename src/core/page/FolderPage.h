@@ -19,9 +19,9 @@ void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encode
 void WriteFolderPageTail(PageLines& lines);
 
 // Appends one thumbnail cell per picture file of the folder, in name order,
-// in rows of settings.ThumbsPerRow cells. Every file is opened once for its
-// size, picture or not. Returns the message to show when the folder cannot
-// be listed (the page then has no cells).
+// in rows of settings.ThumbsPerRow cells. A picture's size comes from its
+// status, with no open; other files are not looked at. Returns the message
+// to show when the folder cannot be listed (the page then has no cells).
 std::optional<std::string> ScanFolder(
     PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder);
 

@@ -2,6 +2,8 @@
 
 #include "core/base/Big5.h"
 
+#include <QCoreApplication>
+
 namespace tavo {
 
 void WriteEmptyPage(PageLines& lines)
@@ -14,12 +16,17 @@ void WriteEmptyPage(PageLines& lines)
         "<body topmargin='0' leftmargin='0'>",
         "<table border='0' width='100%'>",
         "<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>",
-        "<p ID='HeadLine'>現在瀏覽目錄：</p></font></b>",
+        nullptr, // the heading, in the user's language
         "</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: 100%; margin: 0'></p>",
         "</td></tr></table></body></html>",
     };
     for (const char* line : text)
-        lines.push_back(ToBig5(line));
+        lines.push_back(ToBig5(line ? line : "<p ID='HeadLine'>" + BrowsingHeading() + "</p></font></b>"));
+}
+
+std::string BrowsingHeading()
+{
+    return QCoreApplication::translate("FolderPage", "現在瀏覽目錄：").toStdString();
 }
 
 QByteArray PageBytes(const PageLines& lines)

@@ -14,6 +14,9 @@ using PageLines = std::vector<std::string>;
 void WriteEmptyPage(PageLines& lines);
 
 // The bytes of a page: every line followed by CR LF, the last one too.
+// The page's heading before the folder's name, in the user's language.
+std::string BrowsingHeading();
+
 QByteArray PageBytes(const PageLines& lines);
 
 } // namespace tavo

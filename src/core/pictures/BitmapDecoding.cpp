@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <algorithm>
 #include <climits>
@@ -16,7 +17,7 @@ namespace {
 
 [[noreturn]] void ThrowInvalid()
 {
-    throw AppError("Bitmap image is not valid");
+    throw AppError(QCoreApplication::translate("BitmapDecoding", "Bitmap image is not valid").toStdString());
 }
 
 std::uint32_t Read16(const QByteArray& bytes, int at)

@@ -1,7 +1,9 @@
 #include "core/pictures/BitmapMemory.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <algorithm>
 #include <climits>
@@ -83,8 +85,9 @@ std::size_t BytesPerLine(int width, int depth)
 
 std::string PictureTooLargeText(std::int64_t width, std::int64_t height)
 {
-    return "The picture is too large to open: " + std::to_string(width) + " x " + std::to_string(height)
-        + " pixels need more memory than this computer has";
+    return FillIn(QCoreApplication::translate("BitmapMemory",
+                      "The picture is too large to open: %1 x %2 pixels need more memory than this computer has"),
+        { std::to_string(width), std::to_string(height) });
 }
 
 void ThrowPictureTooLarge(std::int64_t width, std::int64_t height)
@@ -119,8 +122,9 @@ QImage NewBitmap(int width, int height, QImage::Format format)
     if (bytes < 4 * kHugePage) {
         QImage small(width, height, format);
         if (small.isNull())
-            throw AppError("Not enough memory for a picture of " + std::to_string(width) + " x "
-                + std::to_string(height) + " pixels");
+            throw AppError(
+                FillIn(QCoreApplication::translate("BitmapMemory", "Not enough memory for a picture of %1 x %2 pixels"),
+                    { std::to_string(width), std::to_string(height) }));
         return small;
     }
     // Over-map by one huge page so the bitmap can start on a huge-page boundary.
@@ -129,8 +133,9 @@ QImage NewBitmap(int width, int height, QImage::Format format)
     if (!mapping) {
         void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (start == MAP_FAILED)
-            throw AppError("Not enough memory for a picture of " + std::to_string(width) + " x "
-                + std::to_string(height) + " pixels");
+            throw AppError(
+                FillIn(QCoreApplication::translate("BitmapMemory", "Not enough memory for a picture of %1 x %2 pixels"),
+                    { std::to_string(width), std::to_string(height) }));
         mapping = new Mapping { start, length };
     }
     auto* aligned = reinterpret_cast<uchar*>(
@@ -140,7 +145,8 @@ QImage NewBitmap(int width, int height, QImage::Format format)
     if (image.isNull()) {
         Unmap(mapping);
         throw AppError(
-            "Not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+            FillIn(QCoreApplication::translate("BitmapMemory", "Not enough memory for a picture of %1 x %2 pixels"),
+                { std::to_string(width), std::to_string(height) }));
     }
     return image;
 }

@@ -6,6 +6,7 @@
 #include "core/pictures/JpegErrorText.h"
 #include "core/pictures/JpegErrors.h"
 
+#include <QSysInfo>
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
@@ -82,6 +83,23 @@ static void LimitScans(j_common_ptr info)
 }
 }
 
+// Whether the scans read so far give every component's DC coefficients to
+// within their lowest bit. libjpeg's usual script sends that bit in a scan
+// of its own after most of the AC data; it is worth a fraction of a level at
+// 1/8, where each pixel is its block's mean, and waiting for it would cost
+// half the file.
+bool EveryDcKnown(const jpeg_decompress_struct& info)
+{
+    if (info.coef_bits == nullptr)
+        return false;
+    for (int component = 0; component < info.num_components; ++component) {
+        const int lowBits = info.coef_bits[component][0];
+        if (lowBits < 0 || lowBits > 1)
+            return false;
+    }
+    return true;
+}
+
 // Owns the decoder's state; every way out releases it.
 class JpegDecompressor {
 public:
@@ -113,7 +131,18 @@ public:
     // progressive file and, when memoryLimit is not 0, what libjpeg may take
     // for its whole-picture buffers.
     bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
-    bool Start();
+    bool Start(J_COLOR_SPACE colourSpace = JCS_RGB);
+    // A progressive picture, in libjpeg's buffered-image mode: reads its
+    // scans up to lastScan (every one when 0), or with firstScansOnly (for
+    // 1/8) only until every component's DC is there, and starts the output
+    // of the last scan read.
+    bool StartFromScans(bool firstScansOnly, int lastScan);
+    // Whether StartFromScans failed past the setting up of its buffers, and
+    // in which scan: the scans before it were read whole.
+    bool FailedInAScan() const { return started_; }
+    int ScanAtFailure() const { return info_.input_scan_number; }
+    // The same source read again from its start, by a new decoder.
+    std::unique_ptr<JpegDecompressor> Again() const;
     bool ReadRows(uchar* bits, qsizetype bytesPerLine);
     // Rows through a caller's buffer of 16 rows to sink; stops early when
     // sink returns false.
@@ -128,6 +157,7 @@ private:
 
     jpeg_decompress_struct info_ {};
     JpegErrors errors_;
+    bool started_ = false;
     jpeg_progress_mgr progress_ {};
     std::FILE* file_ = nullptr;
     long fileStart_ = 0;
@@ -168,13 +198,47 @@ bool JpegDecompressor::ReadHeader(bool forThumbnail, long memoryLimit)
     return true;
 }
 
-bool JpegDecompressor::Start()
+bool JpegDecompressor::Start(J_COLOR_SPACE colourSpace)
+{
+    if (setjmp(errors_.jump))
+        return false;
+    info_.out_color_space = colourSpace;
+    jpeg_start_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::StartFromScans(bool firstScansOnly, int lastScan)
 {
     if (setjmp(errors_.jump))
         return false;
     info_.out_color_space = JCS_RGB;
+    info_.buffered_image = TRUE;
+    // Smoothing guesses the missing coefficients from the neighbouring DC
+    // values and, with no AC data at all, blurs the DC itself: at 1/8 it
+    // would only soften the picture that the DC already gives exactly.
+    // Smoothing would also read two rows ahead, into the next scan: after a
+    // scan that failed, the damaged one.
+    if (firstScansOnly || lastScan > 0)
+        info_.do_block_smoothing = FALSE;
     jpeg_start_decompress(&info_);
+    started_ = true;
+    // The header of scan n is read when input_scan_number becomes n; its
+    // data is read by the output of that scan, which reads no further.
+    while (!jpeg_input_complete(&info_) && !(firstScansOnly && EveryDcKnown(info_))
+        && !(lastScan > 0 && info_.input_scan_number >= lastScan)) {
+        jpeg_consume_input(&info_);
+        LimitScans(reinterpret_cast<j_common_ptr>(&info_));
+    }
+    jpeg_start_output(&info_, info_.input_scan_number);
     return true;
+}
+
+std::unique_ptr<JpegDecompressor> JpegDecompressor::Again() const
+{
+    if (file_ == nullptr)
+        return std::make_unique<JpegDecompressor>(data_, size_);
+    std::fseek(file_, fileStart_, SEEK_SET);
+    return std::make_unique<JpegDecompressor>(file_);
 }
 
 bool JpegDecompressor::ReadRows(uchar* bits, qsizetype bytesPerLine)
@@ -273,15 +337,16 @@ int SavedOrientation(const jpeg_decompress_struct& info)
 
 struct ScaledJpegReader::State {
     explicit State(std::FILE* file)
-        : decoder(file)
+        : decoder(std::make_unique<JpegDecompressor>(file))
     {
     }
     State(const unsigned char* data, std::size_t size)
-        : decoder(data, size)
+        : decoder(std::make_unique<JpegDecompressor>(data, size))
     {
     }
-    JpegDecompressor decoder;
+    std::unique_ptr<JpegDecompressor> decoder;
     JpegFacts facts;
+    long memoryLimit = 0;
 };
 
 ScaledJpegReader::ScaledJpegReader(std::FILE* file, std::uint64_t memoryLimit)
@@ -300,10 +365,10 @@ ScaledJpegReader::~ScaledJpegReader() = default;
 
 void ScaledJpegReader::ReadFacts(std::uint64_t memoryLimit)
 {
-    JpegDecompressor& decoder = state_->decoder;
+    JpegDecompressor& decoder = *state_->decoder;
     jpeg_decompress_struct& info = decoder.Info();
-    const long limit = long(std::min<std::uint64_t>(memoryLimit, std::uint64_t(LONG_MAX)));
-    if (!decoder.ReadHeader(true, limit))
+    state_->memoryLimit = long(std::min<std::uint64_t>(memoryLimit, std::uint64_t(LONG_MAX)));
+    if (!decoder.ReadHeader(true, state_->memoryLimit))
         ThrowJpegError(decoder);
     JpegFacts& facts = state_->facts;
     facts.width = int(info.image_width);
@@ -333,15 +398,35 @@ QSize ScaledJpegReader::ScaledSize(QSize stored, int denominator)
 
 QSize ScaledJpegReader::Decode(int denominator, const RowSink& sink)
 {
-    JpegDecompressor& decoder = state_->decoder;
+    // At 1/8 a progressive picture's first scans hold all it needs; every
+    // larger scale reads coefficients up to the last of the 64.
+    const bool progressive = state_->facts.progressive;
+    const bool firstScans = progressive && denominator == 8;
+    int lastScan = 0;
+    // A progressive picture whose later scan is damaged shows the scans
+    // before it: read again up to the scan that failed, then to the one
+    // before, in case that one's data was what failed.
+    for (int attempt = 0;; ++attempt) {
+        JpegDecompressor& decoder = *state_->decoder;
+        jpeg_decompress_struct& info = decoder.Info();
+        info.scale_num = 1;
+        info.scale_denom = unsigned(denominator);
+        // The rows are averaged down further, which hides the plain upsampling
+        // of the colour planes; it saves a good share of a small decode.
+        info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
+        if (progressive ? decoder.StartFromScans(firstScans, lastScan) : decoder.Start())
+            break;
+        const int failedAt = decoder.ScanAtFailure();
+        lastScan = attempt == 0 ? failedAt : lastScan - 1;
+        if (!progressive || !decoder.FailedInAScan() || attempt == 2 || lastScan < 1)
+            ThrowJpegError(decoder);
+        std::unique_ptr<JpegDecompressor> again = decoder.Again();
+        if (!again->ReadHeader(true, state_->memoryLimit))
+            ThrowJpegError(decoder);
+        state_->decoder = std::move(again);
+    }
+    JpegDecompressor& decoder = *state_->decoder;
     jpeg_decompress_struct& info = decoder.Info();
-    info.scale_num = 1;
-    info.scale_denom = unsigned(denominator);
-    // The rows are averaged down further, which hides the plain upsampling
-    // of the colour planes; it saves a good share of a small decode.
-    info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
-    if (!decoder.Start())
-        ThrowJpegError(decoder);
     const QSize size(int(info.output_width), int(info.output_height));
     const qsizetype bytesPerLine = qsizetype(size.width()) * 3;
     std::vector<uchar> buffer(std::size_t(bytesPerLine) * 16);
@@ -358,13 +443,16 @@ QImage DecodeJpeg(std::FILE* file)
         // A frame header announcing more than the machine can hold is what
         // the user needs to hear, even when the rest of the header is missing.
         if (decoder.SawFrame() && decoder.Code() != JERR_IMAGE_TOO_BIG && info.image_width > 0 && info.image_height > 0)
-            CheckPictureFits(info.image_width, info.image_height, 3);
+            CheckPictureFits(info.image_width, info.image_height, 4);
         ThrowJpegError(decoder);
     }
-    CheckPictureFits(info.image_width, info.image_height, 3);
-    if (!decoder.Start())
+    CheckPictureFits(info.image_width, info.image_height, 4);
+    // The bytes of Format_RGB32 (0xffRRGGBB in a native word), which the
+    // painter draws without converting; the A variants fill in the 0xff.
+    const J_COLOR_SPACE nativeWord = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    if (!decoder.Start(nativeWord))
         ThrowJpegError(decoder);
-    QImage picture = NewBitmap(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    QImage picture = NewBitmap(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (!decoder.ReadRows(picture.bits(), picture.bytesPerLine()))
         ThrowJpegError(decoder);
     ShowUpright(picture, SavedOrientation(info));

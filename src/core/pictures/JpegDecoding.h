@@ -10,8 +10,9 @@
 
 namespace tavo {
 
-// Decodes a whole JPEG at full scale into a 24-bit bitmap (Format_RGB888),
-// grey pictures with all their levels, shown upright by its EXIF orientation.
+// Decodes a whole JPEG at full scale straight into a 32-bit bitmap
+// (Format_RGB32, what the screen takes without a conversion), grey pictures
+// with all their levels, shown upright by its EXIF orientation.
 // A fatal libjpeg error throws AppError "JPEG error #<libjpeg message code>";
 // warnings are ignored, so data that ends early shows what was decoded. A
 // picture too large for the machine is refused before its bitmap is made.
@@ -30,7 +31,10 @@ struct JpegFacts {
 // Decodes a JPEG at 1/1, 1/2, 1/4 or 1/8 of its size with libjpeg's DCT
 // scaling and hands each row to a sink, so that no whole bitmap is held.
 // The header is read on construction. Failures throw AppError as DecodeJpeg
-// does; data that ends early gives rows of grey for what is missing.
+// does; data that ends early gives rows of grey for what is missing. A
+// progressive JPEG at 1/8 is read only up to the scan that gives every
+// component's DC coefficients, its picture at that scale: what follows is
+// neither read nor needed, whether it is there, damaged or missing.
 class ScaledJpegReader {
 public:
     // Row y of the scaled picture, 3 bytes (R, G, B) a pixel; return false

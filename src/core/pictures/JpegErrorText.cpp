@@ -1,7 +1,9 @@
 #include "core/pictures/JpegErrorText.h"
 
+#include "core/base/Translation.h"
 #include "core/pictures/BitmapMemory.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
@@ -40,22 +42,30 @@ std::string Words(const JpegFailure& failure)
     const std::string kind = PictureKindOf(failure.start);
     switch (failure.code) {
     case JERR_INPUT_EMPTY:
-        return "This file is empty: it holds no picture";
+        return QCoreApplication::translate("JpegErrorText", "This file is empty: it holds no picture").toStdString();
     case JERR_NO_SOI:
-        return kind.empty() ? "This file is not a JPEG picture"
-                            : "This file is not a JPEG picture but a " + kind + " picture";
+        return kind.empty()
+            ? QCoreApplication::translate("JpegErrorText", "This file is not a JPEG picture").toStdString()
+            : FillIn(QCoreApplication::translate("JpegErrorText", "This file is not a JPEG picture but a %1 picture"),
+                { kind });
     case JERR_IMAGE_TOO_BIG:
         return PictureTooLargeText(failure.width, failure.height);
     case JERR_OUT_OF_MEMORY:
-        return "There is not enough memory to open this picture";
+        return QCoreApplication::translate("JpegErrorText", "There is not enough memory to open this picture")
+            .toStdString();
     default:
         break;
     }
     if (failure.endedEarly)
-        return "This JPEG file ends early, after " + std::to_string(failure.offset) + " bytes, before its picture data";
+        return FillIn(QCoreApplication::translate(
+                          "JpegErrorText", "This JPEG file ends early, after %1 bytes, before its picture data"),
+            { std::to_string(failure.offset) });
     if (IsUnsupportedKind(failure.code))
-        return "This JPEG picture is stored in a way this program cannot read";
-    return "This JPEG file is damaged at byte " + std::to_string(failure.offset);
+        return QCoreApplication::translate(
+            "JpegErrorText", "This JPEG picture is stored in a way this program cannot read")
+            .toStdString();
+    return FillIn(QCoreApplication::translate("JpegErrorText", "This JPEG file is damaged at byte %1"),
+        { std::to_string(failure.offset) });
 }
 
 } // namespace
@@ -77,7 +87,8 @@ std::string PictureKindOf(const std::string& start)
 
 std::string JpegErrorText(const JpegFailure& failure)
 {
-    return Words(failure) + ". JPEG error #" + std::to_string(failure.code);
+    return FillIn(QCoreApplication::translate("JpegErrorText", "%1. JPEG error #%2"),
+        { Words(failure), std::to_string(failure.code) });
 }
 
 } // namespace tavo

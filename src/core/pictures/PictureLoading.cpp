@@ -1,10 +1,12 @@
 #include "core/pictures/PictureLoading.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/files/PictureName.h"
 #include "core/pictures/BitmapDecoding.h"
 #include "core/pictures/JpegDecoding.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -17,7 +19,7 @@ QImage LoadPicture(const std::string& path)
     struct stat status { };
     // A folder opens for reading here but holds no picture to read.
     if (!file || fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode))
-        throw AppError("Cannot open file " + path);
+        throw AppError(FillIn(QCoreApplication::translate("PictureLoading", "Cannot open file %1"), { path }));
     // libjpeg reads 4 KB at a time; fewer, larger reads cost less.
     std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 16);
     if (IsJpegName(path))

@@ -3,6 +3,7 @@
 
 #include "core/processes/AssociatedProgram.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -81,32 +82,37 @@ QString ShellResultMessage(int result)
 {
     switch (result) {
     case 0:
-        return QStringLiteral("The operating system is out of memory or resources.");
+        return QCoreApplication::translate("AssociatedProgram", "The operating system is out of memory or resources.");
     case 2:
-        return QStringLiteral("The specified file was not found.");
+        return QCoreApplication::translate("AssociatedProgram", "The specified file was not found.");
     case 3:
-        return QStringLiteral("The specified path was not found.");
+        return QCoreApplication::translate("AssociatedProgram", "The specified path was not found.");
     case 5:
-        return QStringLiteral("The operating system denied access to the specified file.");
+        return QCoreApplication::translate(
+            "AssociatedProgram", "The operating system denied access to the specified file.");
     case 8:
-        return QStringLiteral("There was not enough memory to complete the operation.");
+        return QCoreApplication::translate(
+            "AssociatedProgram", "There was not enough memory to complete the operation.");
     case 11:
-        return QStringLiteral("The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).");
+        return QCoreApplication::translate(
+            "AssociatedProgram", "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).");
     case 26:
-        return QStringLiteral("A sharing violation occurred.");
+        return QCoreApplication::translate("AssociatedProgram", "A sharing violation occurred.");
     case 27:
-        return QStringLiteral("The filename association is incomplete or invalid.");
+        return QCoreApplication::translate("AssociatedProgram", "The filename association is incomplete or invalid.");
     case 28:
-        return QStringLiteral("The DDE transaction could not be completed because the request timed out.");
+        return QCoreApplication::translate(
+            "AssociatedProgram", "The DDE transaction could not be completed because the request timed out.");
     case 29:
-        return QStringLiteral("The DDE transaction failed.");
+        return QCoreApplication::translate("AssociatedProgram", "The DDE transaction failed.");
     case 30:
-        return QStringLiteral(
+        return QCoreApplication::translate("AssociatedProgram",
             "The DDE transaction could not be completed because other DDE transactions were being processed.");
     case 31:
-        return QStringLiteral("There is no application associated with the given filename extension.");
+        return QCoreApplication::translate(
+            "AssociatedProgram", "There is no application associated with the given filename extension.");
     case 32:
-        return QStringLiteral("The specified dynamic-link library was not found.");
+        return QCoreApplication::translate("AssociatedProgram", "The specified dynamic-link library was not found.");
     default:
         return QString();
     }

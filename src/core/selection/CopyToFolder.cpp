@@ -1,7 +1,9 @@
 #include "core/selection/CopyToFolder.h"
 
+#include "core/base/Translation.h"
 #include "core/files/WriteProtection.h"
 
+#include <QCoreApplication>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -169,7 +171,9 @@ std::error_code CopyFileTo(const std::string& source, const std::string& target,
 
 std::string CopyFailureEntry(const std::string& reason, const std::string& source)
 {
-    return "Error Message:\n\t" + reason + "\n\t\t" + source + " fails to copy to destination.\n\n";
+    return FillIn(
+        QCoreApplication::translate("CopyToFolder", "Error Message:\n\t%1\n\t\t%2 fails to copy to destination.\n\n"),
+        { reason, source });
 }
 
 } // namespace tavo

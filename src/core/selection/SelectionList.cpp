@@ -4,6 +4,9 @@
 #include "core/files/FileSize.h"
 #include "core/files/FolderEntries.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <cstdio>
 
 namespace tavo {
@@ -23,6 +26,28 @@ int FindInSelection(const SelectionCells& cells, const std::string& name, const 
             return row;
     }
     return 0;
+}
+
+std::vector<bool> PathsInSelection(const SelectionCells& cells, const std::vector<std::string>& paths)
+{
+    // Folded as the case-blind comparison folds, one character at a time.
+    QHash<QString, QSet<QString>> listed;
+    for (int row = 1; row < cells.RowCount(); ++row) {
+        const QString name = cells.Cell(NameColumn, row);
+        if (!name.isEmpty())
+            listed[cells.Cell(FolderColumn, row)].insert(name.toCaseFolded());
+    }
+    std::vector<bool> found;
+    found.reserve(paths.size());
+    for (const std::string& path : paths) {
+        // JoinPath's inverse: a name holds no "/".
+        const std::size_t slash = path.rfind('/');
+        const auto names
+            = slash == std::string::npos ? listed.constEnd() : listed.constFind(DecodeFileBytes(path.substr(0, slash)));
+        found.push_back(
+            names != listed.constEnd() && names->contains(DecodeFileBytes(path.substr(slash + 1)).toCaseFolded()));
+    }
+    return found;
 }
 
 bool AddToSelection(
@@ -71,9 +96,9 @@ void BlankSelectionCells(SelectionCells& cells)
 
 void WriteSelectionHeaders(SelectionCells& cells)
 {
-    cells.SetCell(NameColumn, 0, QString::fromUtf8("檔案名稱"));
-    cells.SetCell(SizeColumn, 0, QString::fromUtf8("大小"));
-    cells.SetCell(FolderColumn, 0, QString::fromUtf8("所在路徑"));
+    cells.SetCell(NameColumn, 0, QCoreApplication::translate("SelectionList", "檔案名稱"));
+    cells.SetCell(SizeColumn, 0, QCoreApplication::translate("SelectionList", "大小"));
+    cells.SetCell(FolderColumn, 0, QCoreApplication::translate("SelectionList", "所在路徑"));
 }
 
 std::string SelectionPath(const SelectionCells& cells, int row)
@@ -107,14 +132,14 @@ SelectionTotals CountSelection(const SelectionCells& cells)
 
 QString TotalFilesCaption(const SelectionTotals& totals)
 {
-    return QString::fromUtf8("現選取了 ") + QString::number(totals.files) + QString::fromUtf8(" 個檔案");
+    return QCoreApplication::translate("SelectionList", "現選取了 %n 個檔案", nullptr, totals.files);
 }
 
 QString TotalSizesCaption(const SelectionTotals& totals)
 {
     char megabytes[64];
     std::snprintf(megabytes, sizeof megabytes, "%.1fMb", totals.bytes / 1048576.0);
-    return QString::fromUtf8("大小： ") + QString::fromLatin1(megabytes);
+    return QCoreApplication::translate("SelectionList", "大小： %1").arg(QString::fromLatin1(megabytes));
 }
 
 } // namespace tavo

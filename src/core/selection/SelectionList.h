@@ -24,6 +24,10 @@ public:
 // characters) and folder (exactly), wherever it stands; 0 when not listed.
 int FindInSelection(const SelectionCells& cells, const std::string& name, const std::string& folder);
 
+// For each path (a folder, "/" and a name), whether the list holds that
+// picture by FindInSelection's rule; one pass over the grid, however many.
+std::vector<bool> PathsInSelection(const SelectionCells& cells, const std::vector<std::string>& paths);
+
 // Appends the picture, reusing the blank row of an empty list; false when it
 // is listed already.
 bool AddToSelection(

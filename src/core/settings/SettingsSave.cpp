@@ -1,9 +1,11 @@
 #include "core/settings/SettingsSave.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/base/WholeNumber.h"
 #include "core/files/IniFile.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -16,10 +18,13 @@ std::int32_t PositiveNumberOf(const std::string& text, const char* what)
 {
     const auto number = ParseWholeNumber(text);
     if (!number)
-        throw AppError("'" + text + "' is not a valid integer value");
+        throw AppError(
+            FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid integer value"), { text }));
     if (*number < kLeastSettingNumber)
         throw AppError(
-            "'" + text + "' is not a valid " + what + ": it must be at least " + std::to_string(kLeastSettingNumber));
+            FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid %2: it must be at least %3"),
+                { text, QCoreApplication::translate("SettingsSave", what).toStdString(),
+                    std::to_string(kLeastSettingNumber) }));
     return *number;
 }
 
@@ -43,9 +48,10 @@ ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown,
 {
     ViewerSettings settings;
     settings.DefaultFolder = typed.DefaultPath;
-    settings.ThumbWidth = PositiveNumberOf(typed.PicWidth, "thumbnail width");
-    settings.ThumbHeight = PositiveNumberOf(typed.PicHeight, "thumbnail height");
-    settings.ThumbsPerRow = PositiveNumberOf(typed.PicsInRow, "number of pictures per row");
+    settings.ThumbWidth = PositiveNumberOf(typed.PicWidth, QT_TRANSLATE_NOOP("SettingsSave", "thumbnail width"));
+    settings.ThumbHeight = PositiveNumberOf(typed.PicHeight, QT_TRANSLATE_NOOP("SettingsSave", "thumbnail height"));
+    settings.ThumbsPerRow
+        = PositiveNumberOf(typed.PicsInRow, QT_TRANSLATE_NOOP("SettingsSave", "number of pictures per row"));
 
     // One write of the whole file: a failure half-way would otherwise leave
     // some keys new and others old.

@@ -2,8 +2,10 @@
 
 #include "core/base/AppError.h"
 #include "core/base/FileText.h"
+#include "core/base/Translation.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 #include <cctype>
 #include <cstdlib>
@@ -71,7 +73,8 @@ std::string PathFromArgument(const std::string& argument)
         const std::size_t pathStart = rest.find('/', 2);
         const std::string host = rest.substr(2, pathStart == std::string::npos ? std::string::npos : pathStart - 2);
         if (!host.empty() && !StartsWithNoCase(host, "localhost"))
-            throw AppError("只能開啟本機的資料夾或照片：" + argument);
+            throw AppError(
+                FillIn(QCoreApplication::translate("CommandLine", "只能開啟本機的資料夾或照片：%1"), { argument }));
         rest = pathStart == std::string::npos ? "/" : rest.substr(pathStart);
     }
     // A query or fragment is no part of a file's path.

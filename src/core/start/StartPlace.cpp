@@ -1,10 +1,12 @@
 #include "core/start/StartPlace.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/files/FolderEntries.h"
 #include "core/files/PictureName.h"
 #include "core/start/CommandLine.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -15,7 +17,7 @@ namespace {
 
 [[noreturn]] void FailToOpen(const std::string& argument, const std::string& reason)
 {
-    throw AppError("無法開啟「" + argument + "」：" + reason);
+    throw AppError(FillIn(QCoreApplication::translate("StartPlace", "無法開啟「%1」：%2"), { argument, reason }));
 }
 
 } // namespace
@@ -35,7 +37,8 @@ StartPlace ResolveStartPath(const std::string& argument)
         return { normal, {} };
     }
     if (!S_ISREG(info.st_mode) || !IsPictureName(normal))
-        FailToOpen(argument, "不是資料夾，也不是照片（.jpg、.bmp）");
+        FailToOpen(
+            argument, QCoreApplication::translate("StartPlace", "不是資料夾，也不是照片（.jpg、.bmp）").toStdString());
     const std::size_t slash = normal.rfind('/');
     return { slash == 0 ? "/" : normal.substr(0, slash), normal.substr(slash + 1) };
 }

@@ -66,4 +66,21 @@ std::vector<ListedPicture> ListedPictures(const QByteArray& page)
     return listed;
 }
 
+std::vector<std::string> ListedNames(const QByteArray& page)
+{
+    std::vector<std::string> names;
+    for (const ListedPicture& picture : ListedPictures(page))
+        names.push_back(picture.path.substr(picture.path.rfind('/') + 1));
+    return names;
+}
+
+const std::vector<std::string>& PageNames::Of(const QByteArray& page)
+{
+    if (page != page_) {
+        page_ = page;
+        names_ = ListedNames(page);
+    }
+    return names_;
+}
+
 } // namespace tavo

@@ -17,4 +17,18 @@ struct ListedPicture {
 // path each address names (PictureAddress.h), with the cell size it asks for.
 std::vector<ListedPicture> ListedPictures(const QByteArray& page);
 
+// The file names of the pictures a page lists, in the page's order.
+std::vector<std::string> ListedNames(const QByteArray& page);
+
+// ListedNames of the page last asked about, read again only for another page:
+// a held key asks at every step, and a page may list thousands.
+class PageNames {
+public:
+    const std::vector<std::string>& Of(const QByteArray& page);
+
+private:
+    QByteArray page_;
+    std::vector<std::string> names_;
+};
+
 } // namespace tavo

@@ -38,33 +38,52 @@ bool Covers(QSize size, QSize target)
     return size.width() >= target.width() && size.height() >= target.height();
 }
 
+// What a decode gives: the thumbnail, and beside it the shared cache's entry
+// when one was asked for (both upright).
+struct Reduced {
+    QImage thumbnail;
+    QImage entry;
+};
+
 // Reads the JPEG's rows at 1/denominator into a thumbnail of target size
-// (stored orientation) and turns it upright; a null picture when stopped.
-QImage ReduceJpeg(ScaledJpegReader& reader, int denominator, QSize targetUpright, const StopAsked& stop)
+// (and an entry of entryUpright, when not empty) and turns them upright from
+// orientation; a null thumbnail when stopped.
+Reduced ReduceJpeg(ScaledJpegReader& reader, int denominator, int orientation, QSize targetUpright, QSize entryUpright,
+    const StopAsked& stop)
 {
     const JpegFacts& facts = reader.Facts();
     const QSize scaled = ScaledJpegReader::ScaledSize(QSize(facts.width, facts.height), denominator);
-    const QSize target = SwapsSides(facts.orientation) ? targetUpright.transposed() : targetUpright;
-    BoxReducer reducer(scaled, target);
+    const auto stored
+        = [orientation](QSize upright) { return SwapsSides(orientation) ? upright.transposed() : upright; };
+    BoxReducer reducer(scaled, stored(targetUpright));
+    std::optional<BoxReducer> entry;
+    if (!entryUpright.isEmpty())
+        entry.emplace(scaled, stored(entryUpright));
     bool stopped = false;
     const QSize decoded = reader.Decode(denominator, [&](const unsigned char* rgb, int y) {
         stopped = Asked(stop);
-        if (!stopped)
+        if (!stopped) {
             reducer.AddRow(rgb, y);
+            if (entry)
+                entry->AddRow(rgb, y);
+        }
         return !stopped;
     });
     if (stopped)
-        return QImage();
+        return {};
     if (decoded != scaled)
         throw AppError("JPEG scaled to an unexpected size");
-    QImage picture = reducer.Result();
-    ShowUpright(picture, facts.orientation);
-    return picture;
+    Reduced reduced { reducer.Result(), entry ? entry->Result() : QImage() };
+    ShowUpright(reduced.thumbnail, orientation);
+    if (entry)
+        ShowUpright(reduced.entry, orientation);
+    return reduced;
 }
 
-// A progressive JPEG costs nearly a full decode at any scale; the thumbnail
-// its camera stored is used instead when it is large enough.
-std::optional<QImage> FromExifThumbnail(const JpegFacts& facts, QSize cell, qreal devicePixelRatio)
+// A progressive JPEG costs its first scans at 1/8 and nearly a full decode at
+// any larger scale; the thumbnail its camera stored costs less than either
+// and is used instead when it is large enough for the thumbnail and the entry.
+std::optional<Reduced> FromExifThumbnail(const JpegFacts& facts, QSize cell, qreal devicePixelRatio, QSize entryUpright)
 {
     const QByteArray stored
         = ExifThumbnail(reinterpret_cast<const unsigned char*>(facts.exif.constData()), std::size_t(facts.exif.size()));
@@ -76,19 +95,12 @@ std::optional<QImage> FromExifThumbnail(const JpegFacts& facts, QSize cell, qrea
         const QSize upright = Upright(QSize(reader.Facts().width, reader.Facts().height), facts.orientation);
         const QSize mainTarget
             = ThumbnailSize(Upright(QSize(facts.width, facts.height), facts.orientation), cell, devicePixelRatio);
-        if (!Covers(upright, mainTarget))
+        if (!Covers(upright, mainTarget) || !Covers(upright, entryUpright))
             return std::nullopt;
         const QSize target = ThumbnailSize(upright, cell, devicePixelRatio);
-        BoxReducer reducer(QSize(reader.Facts().width, reader.Facts().height),
-            SwapsSides(facts.orientation) ? target.transposed() : target);
-        reader.Decode(1, [&reducer](const unsigned char* rgb, int y) {
-            reducer.AddRow(rgb, y);
-            return true;
-        });
-        QImage picture = reducer.Result();
+        const QSize entry = entryUpright.isEmpty() ? QSize() : ThumbnailSize(upright, entryUpright, 1);
         // The camera stores its thumbnail the way it stores the picture.
-        ShowUpright(picture, facts.orientation);
-        return picture;
+        return ReduceJpeg(reader, 1, facts.orientation, target, entry, {});
     } catch (const AppError&) {
         return std::nullopt;
     }
@@ -186,38 +198,71 @@ QSize ThumbnailSize(QSize upright, QSize cell, qreal devicePixelRatio)
         std::clamp(int(std::lround(upright.height() * scale)), 1, box.height()));
 }
 
-int ThumbnailScaleDenominator(QSize stored, int orientation, QSize cell, qreal devicePixelRatio)
+namespace {
+
+// The smallest DCT scale whose result still covers every target.
+int DenominatorCovering(QSize upright, std::initializer_list<QSize> targets)
 {
-    const QSize upright = Upright(stored, orientation);
-    const QSize target = ThumbnailSize(upright, cell, devicePixelRatio);
     for (const int denominator : { 8, 4, 2 }) {
-        if (Covers(ScaledJpegReader::ScaledSize(upright, denominator), target))
+        const QSize scaled = ScaledJpegReader::ScaledSize(upright, denominator);
+        if (std::all_of(targets.begin(), targets.end(), [scaled](QSize target) { return Covers(scaled, target); }))
             return denominator;
     }
     return 1;
 }
 
-Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio, const StopAsked& stop)
+// The entry's size for a picture of that upright size; empty when none is
+// wanted. Never larger than the picture.
+QSize EntryFor(const EntrySize& entrySize, QSize upright)
 {
-    if (bitmap)
-        return MakeThumbnailOf(DecodeBitmap(file, kThumbnailDecodeMemory), cell, devicePixelRatio, stop);
+    if (!entrySize)
+        return {};
+    const QSize entry = entrySize(upright);
+    return entry.isEmpty() ? QSize() : entry.boundedTo(upright);
+}
+
+} // namespace
+
+int ThumbnailScaleDenominator(QSize stored, int orientation, QSize cell, qreal devicePixelRatio)
+{
+    const QSize upright = Upright(stored, orientation);
+    return DenominatorCovering(upright, { ThumbnailSize(upright, cell, devicePixelRatio) });
+}
+
+Thumbnail MakeThumbnail(
+    std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio, const StopAsked& stop, const EntrySize& entrySize)
+{
+    if (bitmap) {
+        const QImage picture = DecodeBitmap(file, kThumbnailDecodeMemory);
+        Thumbnail thumbnail = MakeThumbnailOf(picture, cell, devicePixelRatio, stop);
+        const QSize entry = EntryFor(entrySize, picture.size());
+        if (!thumbnail.jpeg.isEmpty() && !entry.isEmpty())
+            thumbnail.entry = BoxReducer::Reduce(picture, entry, stop);
+        return thumbnail;
+    }
 
     ScaledJpegReader reader(file, kThumbnailDecodeMemory);
     const JpegFacts& facts = reader.Facts();
     const QSize stored(facts.width, facts.height);
-    QImage picture;
-    if (facts.progressive) {
-        if (std::optional<QImage> small = FromExifThumbnail(facts, cell, devicePixelRatio))
-            picture = std::move(*small);
-    }
-    if (picture.isNull()) {
-        const int denominator = ThumbnailScaleDenominator(stored, facts.orientation, cell, devicePixelRatio);
-        const QSize target = ThumbnailSize(Upright(stored, facts.orientation), cell, devicePixelRatio);
-        picture = ReduceJpeg(reader, denominator, target, stop);
-        if (picture.isNull())
+    const QSize upright = Upright(stored, facts.orientation);
+    const QSize entry = EntryFor(entrySize, upright);
+    std::optional<Reduced> reduced;
+    if (facts.progressive)
+        reduced = FromExifThumbnail(facts, cell, devicePixelRatio, entry);
+    if (!reduced) {
+        const QSize target = ThumbnailSize(upright, cell, devicePixelRatio);
+        reduced = ReduceJpeg(
+            reader, DenominatorCovering(upright, { target, entry }), facts.orientation, target, entry, stop);
+        if (reduced->thumbnail.isNull())
             return {};
     }
-    return { EncodeThumbnail(picture, facts.colourProfile, stop), picture.size() };
+    Thumbnail thumbnail { EncodeThumbnail(reduced->thumbnail, facts.colourProfile, stop), reduced->thumbnail.size(),
+        std::move(reduced->entry) };
+    if (thumbnail.jpeg.isEmpty())
+        return {};
+    if (!thumbnail.entry.isNull() && !facts.colourProfile.isEmpty())
+        thumbnail.entry.setColorSpace(QColorSpace::fromIccProfile(facts.colourProfile));
+    return thumbnail;
 }
 
 Thumbnail MakeThumbnailOf(const QImage& upright, QSize cell, qreal devicePixelRatio, const StopAsked& stop)

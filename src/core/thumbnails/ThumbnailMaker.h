@@ -7,6 +7,7 @@
 #include <QSize>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace tavo {
 
@@ -28,15 +29,25 @@ int ThumbnailScaleDenominator(QSize stored, int orientation, QSize cell, qreal d
 struct Thumbnail {
     QByteArray jpeg; // always encoded by us
     QSize size;
+    // The picture at the size the EntrySize asked for (upright, with its
+    // colour profile): what the shared thumbnail cache keeps.
+    QImage entry {};
 };
 
+// The size of a second, standard-sized picture made from the same decode,
+// given the upright picture's size; empty for none.
+using EntrySize = std::function<QSize(QSize upright)>;
+
 // Makes the thumbnail of an open picture file: a JPEG decoded at its DCT
-// scale (or, for a progressive one, from its EXIF thumbnail when that is
-// large enough), a bitmap read whole; then reduced by area, shown upright and
-// encoded with the picture's colour profile. Throws AppError when the file
-// gives no picture. Stops between rows once stop is asked, giving a
-// thumbnail without bytes.
-Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio, const StopAsked& stop = {});
+// Makes the thumbnail of an open picture file: a JPEG decoded at its DCT
+// scale (a progressive one at 1/8 from its first scans alone, or from its
+// EXIF thumbnail when that is large enough), a bitmap read whole; then
+// reduced by area, shown upright and encoded with the picture's colour
+// profile; with entrySize, the entry too, reduced from the same rows. Throws
+// AppError when the file gives no picture. Stops between rows once stop is
+// asked, giving a thumbnail without bytes.
+Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio, const StopAsked& stop = {},
+    const EntrySize& entrySize = {});
 
 // An upright picture reduced to its thumbnail size and encoded; stopped as
 // MakeThumbnail is.

@@ -1,7 +1,10 @@
 #include "core/thumbnails/ThumbnailReduction.h"
 
+#include <QSysInfo>
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace tavo {
 
@@ -34,75 +37,143 @@ BoxReducer::Taps BoxReducer::MakeTaps(int source, int target)
     return taps;
 }
 
-BoxReducer::BoxReducer(QSize source, QSize target)
+BoxReducer::BoxReducer(QSize source, QSize target, QImage::Format format)
     : source_(source)
     , target_(target)
+    , stride_(format == QImage::Format_RGB32 ? 4 : 3)
+    // 0xffRRGGBB in a native word: the 0xff comes first in memory on a
+    // big-endian machine, last on a little-endian one.
+    , firstColour_(stride_ == 4 && QSysInfo::ByteOrder == QSysInfo::BigEndian ? 1 : 0)
+    , opaqueByte_(stride_ == 3    ? -1
+              : firstColour_ == 1 ? 0
+                                  : 3)
     , columns_(MakeTaps(source.width(), target.width()))
     , rows_(MakeTaps(source.height(), target.height()))
-    , reducedRow_(std::size_t(target.width()) * 3)
-    , current_(reducedRow_.size())
-    , following_(reducedRow_.size())
-    , result_(target, QImage::Format_RGB888)
+    , pass_(target.width(), 0, target.height())
+    , result_(target, stride_ == 4 ? QImage::Format_RGB32 : QImage::Format_RGB888)
+    , out_(result_.bits())
 {
 }
 
-void BoxReducer::AddRow(const unsigned char* rgb, int y)
+BoxReducer::Pass::Pass(int width, int firstRow, int endRow)
+    : reducedRow(std::size_t(width) * 3)
+    , current(reducedRow.size())
+    , following(reducedRow.size())
+    , nextRow(firstRow)
+    , endRow(endRow)
 {
-    if (nextRow_ >= target_.height())
+}
+
+void BoxReducer::AddRow(const unsigned char* pixels, int y)
+{
+    AddRow(pass_, pixels, y);
+}
+
+void BoxReducer::AddRow(Pass& pass, const unsigned char* pixels, int y)
+{
+    if (pass.nextRow >= pass.endRow)
         return;
     const int width = target_.width();
     for (int t = 0; t < width; ++t) {
         const float* weight = columns_.weights.data() + columns_.weightAt[std::size_t(t)];
-        const unsigned char* pixel = rgb + std::size_t(columns_.first[std::size_t(t)]) * 3;
+        const unsigned char* pixel
+            = pixels + std::size_t(columns_.first[std::size_t(t)]) * std::size_t(stride_) + firstColour_;
         float r = 0, g = 0, b = 0;
-        for (int i = 0, n = columns_.count[std::size_t(t)]; i < n; ++i, pixel += 3) {
+        for (int i = 0, n = columns_.count[std::size_t(t)]; i < n; ++i, pixel += stride_) {
             r += weight[i] * pixel[0];
             g += weight[i] * pixel[1];
             b += weight[i] * pixel[2];
         }
-        reducedRow_[std::size_t(t) * 3] = r;
-        reducedRow_[std::size_t(t) * 3 + 1] = g;
-        reducedRow_[std::size_t(t) * 3 + 2] = b;
+        pass.reducedRow[std::size_t(t) * 3] = r;
+        pass.reducedRow[std::size_t(t) * 3 + 1] = g;
+        pass.reducedRow[std::size_t(t) * 3 + 2] = b;
     }
     // A source row falls in at most two output rows, since the output is
     // never larger than the source.
-    for (int row = nextRow_; row < std::min(nextRow_ + 2, target_.height()); ++row) {
+    for (int row = pass.nextRow; row < std::min(pass.nextRow + 2, pass.endRow); ++row) {
         const int first = rows_.first[std::size_t(row)];
         if (y < first || y >= first + rows_.count[std::size_t(row)])
             continue;
         const float weight = rows_.weights[std::size_t(rows_.weightAt[std::size_t(row)] + (y - first))];
-        std::vector<float>& sums = row == nextRow_ ? current_ : following_;
+        std::vector<float>& sums = row == pass.nextRow ? pass.current : pass.following;
         for (std::size_t i = 0; i < sums.size(); ++i)
-            sums[i] += weight * reducedRow_[i];
+            sums[i] += weight * pass.reducedRow[i];
     }
-    while (nextRow_ < target_.height()
-        && y >= rows_.first[std::size_t(nextRow_)] + rows_.count[std::size_t(nextRow_)] - 1) {
-        EmitRow(nextRow_, current_);
-        current_.swap(following_);
-        std::fill(following_.begin(), following_.end(), 0.0f);
-        ++nextRow_;
+    while (pass.nextRow < pass.endRow
+        && y >= rows_.first[std::size_t(pass.nextRow)] + rows_.count[std::size_t(pass.nextRow)] - 1) {
+        EmitRow(pass.nextRow, pass.current);
+        pass.current.swap(pass.following);
+        std::fill(pass.following.begin(), pass.following.end(), 0.0f);
+        ++pass.nextRow;
     }
 }
 
 void BoxReducer::EmitRow(int row, const std::vector<float>& sums)
 {
-    uchar* out = result_.scanLine(row);
-    for (std::size_t i = 0; i < sums.size(); ++i)
-        out[i] = uchar(std::clamp(int(sums[i] + 0.5f), 0, 255));
+    uchar* out = out_ + qsizetype(row) * result_.bytesPerLine();
+    for (std::size_t pixel = 0; pixel < sums.size() / 3; ++pixel, out += stride_) {
+        for (std::size_t colour = 0; colour < 3; ++colour)
+            out[std::size_t(firstColour_) + colour] = uchar(std::clamp(int(sums[pixel * 3 + colour] + 0.5f), 0, 255));
+        if (opaqueByte_ >= 0)
+            out[opaqueByte_] = 0xFF;
+    }
 }
 
-QImage BoxReducer::Reduce(const QImage& picture, QSize target, const StopAsked& stop)
+bool BoxReducer::ReduceBand(const QImage& picture, int first, int end, const StopAsked& stop)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    Pass pass(target_.width(), first, end);
+    const int last = rows_.first[std::size_t(end - 1)] + rows_.count[std::size_t(end - 1)] - 1;
+    for (int y = rows_.first[std::size_t(first)]; y <= last; ++y) {
+        if (Asked(stop))
+            return false;
+        AddRow(pass, picture.constScanLine(y), y);
+    }
+    return true;
+}
+
+QImage BoxReducer::Reduce(const QImage& picture, QSize target, const StopAsked& stop, int bands)
+{
+    const QImage::Format format
+        = picture.format() == QImage::Format_RGB32 ? QImage::Format_RGB32 : QImage::Format_RGB888;
+    const QImage rgb = picture.convertToFormat(format);
     if (target == rgb.size())
         return rgb;
-    BoxReducer reducer(rgb.size(), target);
-    for (int y = 0; y < rgb.height(); ++y) {
-        if (Asked(stop))
-            return QImage();
-        reducer.AddRow(rgb.constScanLine(y), y);
+    BoxReducer reducer(rgb.size(), target, format);
+    bands = std::clamp(bands, 1, target.height());
+    // Each band its own output rows, so the bands share nothing they write.
+    std::vector<std::thread> helpers;
+    std::vector<char> done(std::size_t(bands), 0);
+    const auto band = [&](int i) {
+        done[std::size_t(i)]
+            = reducer.ReduceBand(rgb, target.height() * i / bands, target.height() * (i + 1) / bands, stop);
+    };
+    for (int i = 1; i < bands; ++i) {
+        // A thread the system refuses is a band done here.
+        try {
+            helpers.emplace_back(band, i);
+        } catch (const std::system_error&) {
+            band(i);
+        }
     }
+    band(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (std::find(done.begin(), done.end(), 0) != done.end())
+        return QImage();
     return reducer.Result();
+}
+
+QImage ScaledToSize(const QImage& picture, QSize target)
+{
+    if (picture.isNull() || target.isEmpty())
+        return QImage();
+    if (picture.size() == target)
+        return picture;
+    if (target.width() <= picture.width() && target.height() <= picture.height() && !picture.hasAlphaChannel()) {
+        // The user waits for it: every core takes a band.
+        return BoxReducer::Reduce(picture, target, {}, int(std::max(1u, std::thread::hardware_concurrency())));
+    }
+    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace tavo

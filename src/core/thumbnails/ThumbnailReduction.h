@@ -23,17 +23,22 @@ inline bool Asked(const StopAsked& stop)
 // reduced form.
 class BoxReducer {
 public:
-    // target is at most source on each side.
-    BoxReducer(QSize source, QSize target);
+    // target is at most source on each side. The rows come, and the result
+    // goes, as format: Format_RGB888 or Format_RGB32.
+    BoxReducer(QSize source, QSize target, QImage::Format format = QImage::Format_RGB888);
+    BoxReducer(const BoxReducer&) = delete;
+    BoxReducer& operator=(const BoxReducer&) = delete;
 
-    // Row y of the source, 3 bytes (R, G, B) a pixel; rows come in order.
-    void AddRow(const unsigned char* rgb, int y);
-    // The reduced picture (Format_RGB888).
+    // Row y of the source in the reducer's format; rows come in order.
+    void AddRow(const unsigned char* pixels, int y);
+    // The reduced picture.
     QImage Result() const { return result_; }
 
     // The whole of picture (any format) reduced to target; a null picture
-    // when stop is asked first.
-    static QImage Reduce(const QImage& picture, QSize target, const StopAsked& stop = {});
+    // when stop is asked first. A Format_RGB32 picture stays in it, any
+    // other becomes Format_RGB888. With bands above 1, as many threads each
+    // reduce a band of the output rows.
+    static QImage Reduce(const QImage& picture, QSize target, const StopAsked& stop = {}, int bands = 1);
 
 private:
     struct Taps {
@@ -42,18 +47,38 @@ private:
         std::vector<float> weights; // count weights per output index, in order
         std::vector<int> weightAt; // where an output index's weights start
     };
+    // Where one run over the source stands: output rows nextRow up to
+    // endRow are made from the rows added.
+    struct Pass {
+        Pass(int width, int firstRow, int endRow);
+        std::vector<float> reducedRow; // the current source row, reduced across
+        std::vector<float> current; // sums of output row nextRow
+        std::vector<float> following; // sums of output row nextRow + 1
+        int nextRow;
+        int endRow;
+    };
     static Taps MakeTaps(int source, int target);
+    void AddRow(Pass& pass, const unsigned char* pixels, int y);
     void EmitRow(int row, const std::vector<float>& sums);
+    // Adds the source rows that output rows first to end need.
+    bool ReduceBand(const QImage& picture, int first, int end, const StopAsked& stop);
 
     QSize source_;
     QSize target_;
+    int stride_; // bytes a pixel
+    int firstColour_; // the byte of a pixel where its three colours start
+    int opaqueByte_; // the byte that holds 0xff in a 32-bit pixel, else -1
     Taps columns_;
     Taps rows_;
-    std::vector<float> reducedRow_; // the current source row, reduced across
-    std::vector<float> current_; // sums of output row nextRow_
-    std::vector<float> following_; // sums of output row nextRow_ + 1
-    int nextRow_ = 0;
+    Pass pass_; // of the rows handed over one by one
     QImage result_;
+    uchar* out_; // result_'s bytes, written by every band
 };
+
+// The picture drawn at target size (proportions as the caller gives them),
+// smoothly and at what the target's size costs: reduced by area with the
+// box filter when it is no smaller on either side, the painter's smooth
+// scaling otherwise or when it has an alpha channel to keep.
+QImage ScaledToSize(const QImage& picture, QSize target);
 
 } // namespace tavo

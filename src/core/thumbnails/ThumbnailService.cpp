@@ -1,6 +1,11 @@
 #include "core/thumbnails/ThumbnailService.h"
 
+#include "core/base/AppError.h"
+#include "core/files/IniFile.h"
 #include "core/files/PictureName.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SharedThumbnailSetting.h"
+#include "core/thumbnails/SharedThumbnailWriter.h"
 #include "core/thumbnails/ThumbnailMaker.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
 
@@ -34,6 +39,12 @@ struct ThumbnailService::Result {
     QByteArray asked; // the key the work was queued under
     ThumbnailKey read; // the file as it was read
     QByteArray jpeg;
+    // For the shared cache: the file's mtime as it keeps it, and what to
+    // write there, if anything.
+    std::int64_t modifiedSeconds = 0;
+    QImage entry;
+    QSize picture; // the upright picture's size
+    bool undecodable = false;
 };
 
 // Shared with the pool's runnables, which may outlive a page.
@@ -105,7 +116,9 @@ ThumbnailService::ThumbnailService(Options options, QObject* parent)
 }
 
 ThumbnailService::ThumbnailService(QObject* parent)
-    : ThumbnailService(Options { qsizetype(64) << 20, ThumbnailSharedCache::DefaultRoot(), 0 }, parent)
+    : ThumbnailService(Options { qsizetype(64) << 20, ThumbnailSharedCache::DefaultRoot(), 0,
+                           WritesSharedThumbnails(IniFile::Load(SettingsFilePath())) },
+        parent)
 {
 }
 
@@ -187,23 +200,28 @@ void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePi
     queue_->Push(std::move(key));
     // One runnable per key; each takes whatever is first in the queue when
     // it runs, so the order is the queue's and dropped work costs nothing.
-    pool_.start([queue = queue_, root = options_.sharedCacheRoot, service = this] {
+    pool_.start([queue = queue_, root = options_.sharedCacheRoot, write = options_.writeSharedCache, service = this] {
         const std::optional<Queue::Job> next = queue->Take();
         if (!next)
             return;
         const std::optional<Result> result
-            = Work(next->key, root, [pageLeft = next->pageLeft] { return pageLeft->load(); });
+            = Work(next->key, root, write, [pageLeft = next->pageLeft] { return pageLeft->load(); });
         if (!result)
             return;
         QMetaObject::invokeMethod(
             service, [service, result = *result] { service->Finish(result); }, Qt::QueuedConnection);
+        // After the answer: the page never waits for the disk.
+        if (write)
+            WriteShared(*result, root);
     });
 }
 
 std::optional<ThumbnailService::Result> ThumbnailService::Work(
-    const ThumbnailKey& key, const QString& sharedCacheRoot, const StopAsked& stop)
+    const ThumbnailKey& key, const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop)
 {
-    Result result { key.Bytes(), key, {} };
+    Result result;
+    result.asked = key.Bytes();
+    result.read = key;
     const int fd = open(key.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return result;
@@ -216,26 +234,50 @@ std::optional<ThumbnailService::Result> ThumbnailService::Work(
     // what was read.
     result.read.size = std::int64_t(info.st_size);
     result.read.modifiedNs = ModifiedNs(info);
+    result.modifiedSeconds = std::int64_t(info.st_mtim.tv_sec);
     std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
     if (!file) {
         close(fd);
         return result;
     }
+    const ThumbnailSharedCache shared(sharedCacheRoot);
     try {
-        const QImage shared = ThumbnailSharedCache(sharedCacheRoot)
-                                  .Find(key.path, std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_size),
-                                      key.cell, key.devicePixelRatio);
-        result.jpeg = shared.isNull()
-            ? MakeThumbnail(file.get(), !IsJpegName(key.path), key.cell, key.devicePixelRatio, stop).jpeg
-            : MakeThumbnailOf(shared, key.cell, key.devicePixelRatio, stop).jpeg;
-    } catch (const std::exception&) {
+        const QImage entry
+            = shared.Find(key.path, result.modifiedSeconds, result.read.size, key.cell, key.devicePixelRatio);
+        if (!entry.isNull()) {
+            result.jpeg = MakeThumbnailOf(entry, key.cell, key.devicePixelRatio, stop).jpeg;
+        } else if (!shared.FailedBefore(key.path, result.modifiedSeconds, result.read.size)) {
+            EntrySize entrySize;
+            if (writeShared)
+                entrySize = [&result, &key](QSize upright) {
+                    result.picture = upright;
+                    return SharedThumbnailWriter::EntrySize(upright, key.cell, key.devicePixelRatio);
+                };
+            Thumbnail made
+                = MakeThumbnail(file.get(), !IsJpegName(key.path), key.cell, key.devicePixelRatio, stop, entrySize);
+            result.jpeg = std::move(made.jpeg);
+            result.entry = std::move(made.entry);
+        }
+    } catch (const AppError&) {
         // A damaged file, or one too large to hold: its cell shows nothing.
+        result.jpeg.clear();
+        result.undecodable = true;
+    } catch (const std::exception&) {
         result.jpeg.clear();
     }
     // Stopped: its page is gone, and nobody waits for it.
     if (result.jpeg.isEmpty() && Asked(stop))
         return std::nullopt;
     return result;
+}
+
+void ThumbnailService::WriteShared(const Result& result, const QString& sharedCacheRoot)
+{
+    const SharedThumbnailWriter writer(sharedCacheRoot);
+    if (!result.entry.isNull())
+        writer.Write(result.read.path, result.modifiedSeconds, result.read.size, result.entry, result.picture);
+    else if (result.undecodable)
+        writer.WriteFailure(result.read.path, result.modifiedSeconds, result.read.size);
 }
 
 void ThumbnailService::Finish(const Result& result)

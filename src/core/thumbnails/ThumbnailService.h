@@ -24,23 +24,28 @@ namespace tavo {
 // new page drops the work still
 // queued for the previous one and stops the running work at its next row, so
 // the new page's work starts at once. Results are kept in a cache sized in
-// bytes, so a page shown again is served at once.
+// bytes, so a page shown again is served at once; the desktop's shared
+// thumbnail cache is read before decoding and, unless turned off, what is
+// decoded is written there too, after the page has its answer.
 class ThumbnailService : public QObject {
     Q_OBJECT
 
 public:
     struct Options {
         qsizetype cacheBytes = qsizetype(64) << 20;
-        // The desktop's shared thumbnail cache, read only; empty for none.
+        // The desktop's shared thumbnail cache; empty for none.
         QString sharedCacheRoot;
         int threads = 0; // 0: one per core
+        // Whether the thumbnails made are written into the shared cache.
+        bool writeSharedCache = false;
     };
     // Gets the thumbnail's bytes, or empty bytes when the file gives no
     // picture. Called on the service's thread.
     using Reply = std::function<void(const QByteArray& jpeg)>;
 
     explicit ThumbnailService(Options options, QObject* parent = nullptr);
-    // Uses the desktop's shared cache.
+    // Uses the desktop's shared cache, and writes into it unless the
+    // settings file says not to.
     explicit ThumbnailService(QObject* parent = nullptr);
     ~ThumbnailService() override;
 
@@ -73,7 +78,10 @@ private:
     // The picture file as it is now; nothing when path names no regular file.
     static std::optional<ThumbnailKey> KeyOf(const std::string& path, QSize cell, qreal devicePixelRatio);
     // Nothing when stopped.
-    static std::optional<Result> Work(const ThumbnailKey& key, const QString& sharedCacheRoot, const StopAsked& stop);
+    static std::optional<Result> Work(
+        const ThumbnailKey& key, const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop);
+    // Keeps what the work made, or that it failed, in the shared cache.
+    static void WriteShared(const Result& result, const QString& sharedCacheRoot);
     void Finish(const Result& result);
 
     Options options_;

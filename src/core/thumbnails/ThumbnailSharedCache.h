@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -10,7 +11,7 @@ namespace tavo {
 
 // The desktop's shared thumbnail cache in the freedesktop.org layout
 // (<root>/large and <root>/x-large, one PNG per file named by the MD5 of its
-// URI), read only: the program writes nothing there.
+// URI), as read: other programs' entries and ours (SharedThumbnailWriter).
 class ThumbnailSharedCache {
 public:
     // root empty: no shared cache is read.
@@ -20,12 +21,22 @@ public:
     // The file's URI as the desktop writes it, and the entry's file name.
     static QByteArray FileUri(const std::string& path);
     static QString EntryName(const QByteArray& uri);
+    // Our own folder under <root>/fail: the program's name and version.
+    static QString FailFolder();
+
+    // Whether an entry of that size serves the cell: nearly the size the
+    // cell needs of a large picture.
+    static bool LargeEnough(QSize entry, QSize cell, qreal devicePixelRatio);
 
     // The entry for the file when one is valid (its Thumb::URI and
     // Thumb::MTime, and Thumb::Size when given, match the file) and large
-    // enough for the cell; a null image otherwise.
+    // enough for the cell, or the whole picture by its Thumb::Image::Width
+    // and Thumb::Image::Height; a null image otherwise.
     QImage Find(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell,
         qreal devicePixelRatio) const;
+    // Whether we failed to make a thumbnail of the file as it is now: a
+    // valid entry in our fail folder.
+    bool FailedBefore(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size) const;
 
 private:
     QString root_;

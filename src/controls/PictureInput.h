@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/pictures/ViewerKeys.h"
+
+#include <QObject>
+#include <QPoint>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+class QMouseEvent;
+class QScrollArea;
+class QWheelEvent;
+class QWidget;
+
+namespace tavo {
+
+// Turns what the user does on a picture's scroll box into viewer commands:
+// keys (ViewerKeyCommand), Ctrl + wheel (a zoom step at the pointer) and a
+// double-click on the picture (ToggleFit). A drag with the left button pans a
+// picture larger than the view; the wheel alone scrolls, as the box does.
+// Keys of commands the view does not take are left to the box.
+//
+// A command runs to its end before the next one starts. A held key's
+// repeats are taken one at a time: a repeat that comes while another waits
+// is dropped, so a held key moves as fast as the pictures load and stops
+// when it is let go. Every press that is not a repeat runs.
+class PictureInput : public QObject {
+    Q_OBJECT
+
+public:
+    PictureInput(QScrollArea& box, std::vector<ViewerCommand> accepted);
+
+signals:
+    // anchor: the point a zoom keeps in place, in the viewport's coordinates
+    // (the pointer, or the view's middle when the pointer is elsewhere).
+    void Command(tavo::ViewerCommand command, QPoint anchor);
+    // The viewport changed its size; old is the size it had.
+    void ViewResized(QSize old);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Key(const QKeyEvent& event);
+    bool Wheel(QWidget& receiver, const QWheelEvent& event);
+    bool Mouse(QWidget& receiver, const QMouseEvent& event);
+    QPoint PointerAnchor() const;
+    bool Accepts(ViewerCommand command) const;
+    void Raise(ViewerCommand command, QPoint anchor);
+
+    QScrollArea& box_;
+    std::vector<ViewerCommand> accepted_;
+    bool running_ = false;
+    bool repeatWaiting_ = false;
+    int wheelAngle_ = 0;
+    std::optional<QPoint> panFrom_; // global position of the press
+    QPoint panScroll_; // the scroll bars' values at the press
+};
+
+} // namespace tavo

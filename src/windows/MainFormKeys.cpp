@@ -1,0 +1,137 @@
+#include "windows/MainFormUnit.h"
+
+#include "controls/ErrorGuard.h"
+#include "controls/FullScreenPage.h"
+#include "controls/ImageControl.h"
+#include "controls/PictureInput.h"
+#include "core/pictures/FitArithmetic.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <utility>
+
+namespace tavo {
+
+void TMainForm::ConnectKeyHandlers()
+{
+    using C = ViewerCommand;
+    // The preview's arrows, pages and Home/End stay the scroll box's: the
+    // selection list beside it has its own walk, its rows.
+    const std::vector<ViewerCommand> viewCommands
+        = { C::ZoomIn, C::ZoomOut, C::ActualSize, C::Fit, C::ToggleFit, C::TurnCounterClockwise, C::TurnClockwise };
+    std::vector<ViewerCommand> pageCommands = viewCommands;
+    pageCommands.insert(pageCommands.end(), { C::Next, C::Previous, C::First, C::Last, C::FullScreen, C::Back });
+
+    auto* pictureInput = new PictureInput(*PicViewScroll, pageCommands);
+    connect(pictureInput, &PictureInput::Command, this,
+        GuardedSlot([this](ViewerCommand command, QPoint anchor) { PicViewCommand(command, anchor); }));
+    connect(pictureInput, &PictureInput::ViewResized, this, GuardedSlot([this](QSize old) { PicViewResized(old); }));
+    auto* previewInput = new PictureInput(*SelectedViewScroll, viewCommands);
+    connect(previewInput, &PictureInput::Command, this,
+        GuardedSlot([this](ViewerCommand command, QPoint anchor) { SelectedViewCommand(command, anchor); }));
+
+    FullScreen = new FullScreenPage(*this, { Panel1, Panel5 }, *Splitter1);
+    connect(Notebook1, &QStackedWidget::currentChanged, this, [this](int page) {
+        RefitAfterFullScreen = false;
+        if (page != 1) {
+            FullScreen->Leave();
+            return;
+        }
+        // The keys go to the picture, wherever the focus was (a label
+        // clicked in the page now hidden).
+        if (!ShowPic->isAncestorOf(QApplication::focusWidget()))
+            PicViewScroll->setFocus();
+    });
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { RefitAfterFullScreen = false; });
+    ShowKeysInHints();
+}
+
+// The hints are the form's (translated as it is); their keys are added here.
+void TMainForm::ShowKeysInHints()
+{
+    const std::pair<QToolButton*, ViewerCommand> buttons[] = {
+        { PVFitSizeBtn, ViewerCommand::Fit },
+        { SVFitSizeBtn, ViewerCommand::Fit },
+        { PVFullSizeBtn, ViewerCommand::ActualSize },
+        { SVFullSizeBtn, ViewerCommand::ActualSize },
+        { PVP90Btn, ViewerCommand::TurnCounterClockwise },
+        { SVP90Btn, ViewerCommand::TurnCounterClockwise },
+        { PVN90Btn, ViewerCommand::TurnClockwise },
+        { SVN90Btn, ViewerCommand::TurnClockwise },
+    };
+    for (const auto& [button, command] : buttons)
+        button->setToolTip(HintWithKeys(button->toolTip(), command));
+}
+
+void TMainForm::PicturePageCommand(ViewerCommand command)
+{
+    if (command != ViewerCommand::FullScreen && command != ViewerCommand::Back)
+        RefitAfterFullScreen = false;
+    switch (command) {
+    case ViewerCommand::Next:
+        ViewPagePicture(WalkStep::Next);
+        break;
+    case ViewerCommand::Previous:
+        ViewPagePicture(WalkStep::Previous);
+        break;
+    case ViewerCommand::First:
+        ViewPagePicture(WalkStep::First);
+        break;
+    case ViewerCommand::Last:
+        ViewPagePicture(WalkStep::Last);
+        break;
+    case ViewerCommand::FullScreen:
+        ToggleFullScreen();
+        break;
+    case ViewerCommand::Back:
+        if (PictureFullScreen()) {
+            ToggleFullScreen();
+        } else {
+            TabSet1->SetTabIndex(0);
+            IconView->setFocus();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::ViewPagePicture(WalkStep step)
+{
+    const std::string folder = DirectoryListBox1->Directory();
+    std::optional<std::string> viewed;
+    if (Viewed && Viewed->folder == folder)
+        viewed = Viewed->name;
+    if (const std::optional<std::string> name = WalkTarget(WalkNames.Of(IconView->CurrentPage()), viewed, step))
+        ViewFolderPicture(*name);
+}
+
+void TMainForm::ToggleFullScreen()
+{
+    if (!FullScreen->IsOn() && Notebook1->currentIndex() != 1)
+        return;
+    // Set first: the view may be resized before the switch returns.
+    RefitAfterFullScreen = true;
+    if (FullScreen->IsOn())
+        FullScreen->Leave();
+    else
+        FullScreen->Enter();
+    PicViewScroll->setFocus();
+}
+
+bool TMainForm::PictureFullScreen() const
+{
+    return FullScreen->IsOn();
+}
+
+void TMainForm::PicViewResized(QSize old)
+{
+    const QImage& picture = PicView->Picture();
+    if (!RefitAfterFullScreen || picture.isNull() || !PicView->Stretch())
+        return;
+    // Only a picture fitted to the view as it was; a zoomed one keeps its size.
+    if (PicView->size() == FittedSize(picture.width(), picture.height(), old.width(), old.height()))
+        PVFitSizeBtn->click();
+}
+
+} // namespace tavo

@@ -1,0 +1,78 @@
+#include "core/page/PageWalk.h"
+
+#include "core/base/Big5.h"
+#include "core/page/FolderPage.h"
+#include "core/thumbnails/ThumbnailCells.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(PageWalkTest, AStepGoesToItsNeighbourInPageOrderAndNowhereAtTheEnds)
+{
+    const Names page = { "9.jpg", "10.jpg", "b.jpg" };
+    const struct {
+        std::optional<std::string> viewed;
+        WalkStep step;
+        std::optional<std::string> target;
+    } cases[] = {
+        { "9.jpg", WalkStep::Next, "10.jpg" },
+        { "10.jpg", WalkStep::Next, "b.jpg" },
+        { "b.jpg", WalkStep::Next, std::nullopt },
+        { "b.jpg", WalkStep::Previous, "10.jpg" },
+        { "9.jpg", WalkStep::Previous, std::nullopt },
+        { "10.jpg", WalkStep::First, "9.jpg" },
+        { "10.jpg", WalkStep::Last, "b.jpg" },
+        // Already there: nothing, as at the ends.
+        { "9.jpg", WalkStep::First, std::nullopt },
+        { "b.jpg", WalkStep::Last, std::nullopt },
+        { "b.jpg", WalkStep::First, "9.jpg" },
+        // Nothing of this page viewed yet: in from either end.
+        { std::nullopt, WalkStep::Next, "9.jpg" },
+        { std::nullopt, WalkStep::Previous, "b.jpg" },
+        { "gone.jpg", WalkStep::Next, "9.jpg" },
+        { "gone.jpg", WalkStep::Last, "b.jpg" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WalkTarget(page, c.viewed, c.step), c.target) << c.viewed.value_or("(none)") << int(c.step);
+    for (WalkStep step : { WalkStep::Next, WalkStep::Previous, WalkStep::First, WalkStep::Last }) {
+        EXPECT_EQ(WalkTarget({}, std::nullopt, step), std::nullopt);
+        EXPECT_EQ(WalkTarget({}, "a.jpg", step), std::nullopt);
+    }
+}
+
+TEST(PageWalkTest, ThePagesNamesAreItsPicturesInItsOrderWithTheirExactBytes)
+{
+    test::TempFolder temp;
+    const std::string folder = temp.MakeFolder("odd 'one'");
+    const Names written
+        = { "10.jpg", "9.jpg", "a b.jpg", "it's \"q\".JPG", "x  (1).bmp", "\xB7\xD3\xff.jpg", "%20.jpg", "notes.txt" };
+    for (const std::string& name : written)
+        temp.WriteFile("odd 'one'/" + name, "x");
+    temp.MakeFolder("odd 'one'/sub.jpg");
+    PageLines lines;
+    WriteFolderPage(lines, folder, ViewerSettings());
+    const Names expected
+        = { "%20.jpg", "9.jpg", "10.jpg", "a b.jpg", "it's \"q\".JPG", "x  (1).bmp", "\xB7\xD3\xff.jpg" };
+    EXPECT_EQ(ListedNames(PageBytes(lines)), expected);
+
+    // In the root folder a path starts "//", which the page writes as "/".
+    PageLines root;
+    Big5Encoder encoder;
+    WriteThumbnailCell(root, "//a b.jpg", ThumbnailLabel("a b.jpg", 1), "0", ViewerSettings(), encoder);
+    EXPECT_EQ(ListedNames(PageBytes(root)), Names { "a b.jpg" });
+
+    // Kept names are those of the page asked about, also when pages change.
+    PageNames kept;
+    EXPECT_EQ(kept.Of(PageBytes(lines)), expected);
+    EXPECT_EQ(kept.Of(PageBytes(root)), Names { "a b.jpg" });
+    EXPECT_EQ(kept.Of(QByteArray()), Names {});
+    EXPECT_EQ(kept.Of(PageBytes(lines)), expected);
+}
+
+} // namespace
+} // namespace tavo
