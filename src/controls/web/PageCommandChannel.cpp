@@ -82,6 +82,9 @@ const char RelayScript[] = R"JS(
     }
     window.addEventListener('click', install, true);
     document.addEventListener('DOMContentLoaded', install);
+    document.addEventListener('DOMContentLoaded', function () {
+        withSink(function (sink) { sink.documentReady(); });
+    });
     connect();
 
     (%3)(function (addresses) {
@@ -147,6 +150,11 @@ void PageCommandChannel::command(const QString& hexText)
     // a receiver that opens a message box then leaves the engine running.
     if (waiting_.size() == 1 && !delivering_)
         QMetaObject::invokeMethod(this, &PageCommandChannel::Deliver, Qt::QueuedConnection);
+}
+
+void PageCommandChannel::documentReady()
+{
+    emit DocumentReady();
 }
 
 void PageCommandChannel::picturesInView(const QStringList& addresses)

@@ -37,6 +37,12 @@ public:
     Q_INVOKABLE void command(const QString& hexText);
     // Called by the page's picture queue when the user has scrolled.
     Q_INVOKABLE void picturesInView(const QStringList& addresses);
+    // Called by the page when its document has been parsed, long before a
+    // big page's pictures have all loaded.
+    Q_INVOKABLE void documentReady();
+
+signals:
+    void DocumentReady();
 
 private:
     void Deliver();

@@ -33,6 +33,7 @@ function (reportInView) {
         },
         set: function (value) {
             held.delete(this);
+            this.removeAttribute('data-held-src');
             srcOf.set.call(this, value);
         }
     });
@@ -41,6 +42,9 @@ function (reportInView) {
         if (held.has(image) || address === null || address === placeholder)
             return;
         held.set(image, address);
+        // Kept in the document too, where scripts of other worlds (the
+        // ticks) can find a held picture by its address.
+        image.setAttribute('data-held-src', address);
         image.setAttribute('src', placeholder);
     }
     function finished(event) {
@@ -52,6 +56,7 @@ function (reportInView) {
     function release(image) {
         var address = held.get(image);
         held.delete(image);
+        image.removeAttribute('data-held-src');
         if (image.getAttribute('src') !== placeholder)
             return; // given an address of its own since
         ++loading;

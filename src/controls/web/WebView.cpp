@@ -128,13 +128,14 @@ WebView::WebView(QWidget* parent)
             QWebEngineSettings::TouchIconsEnabled, QWebEngineSettings::NavigateOnDropEnabled,
             QWebEngineSettings::JavascriptCanOpenWindows, QWebEngineSettings::ErrorPageEnabled })
         settings->setAttribute(attribute, false);
-    new PageCommandChannel(
+    auto* channel = new PageCommandChannel(
         page_,
         [this](const std::string& address) {
             bool cancel = false; // nothing to cancel: a command is no navigation
             RaiseBeforeNavigate(address, cancel);
         },
         [this](const QStringList& addresses) { handler_->PutFirst(addresses); });
+    connect(channel, &PageCommandChannel::DocumentReady, this, &WebView::DocumentReady);
     InstallPageStyle(page_);
 
     view_->setPage(page_);
