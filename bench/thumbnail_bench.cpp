@@ -5,11 +5,15 @@
 // (every <img> complete, and the first screenful of 12); a second visit
 // beside the first; a second run of the program (a new process, the shared
 // thumbnail cache filled by the first) beside the first run; leaving a page
-// of 20,000 photos while it loads; and the peak memory of a page of 2,000
-// photos, engine processes included, with and without thumbnails.
+// of 20,000 photos while it loads; a folder of 10,000 small pictures until
+// every thumbnail is shown, beside the thumbnail work of the same pictures
+// divided by the cores; and the peak memory of a page of 2,000 photos, engine
+// processes included, with and without thumbnails, and of the big folder at
+// 1,000 and 10,000 pictures.
 // Every measurement starts from an empty shared thumbnail cache of its own.
 //   build/bench/thumbnail_bench
 //   build/bench/thumbnail_bench --benchmark_filter=LeaveALoadingPage
+//   build/bench/thumbnail_bench --benchmark_filter=BigFolder
 //   build/bench/thumbnail_bench --benchmark_filter='ServiceAlone|Vipsthumbnail'
 //   build/bench/thumbnail_bench --benchmark_filter=SecondRun
 // The photos are made here from a generated picture with real detail
@@ -19,6 +23,7 @@
 #include "controls/web/WebView.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
+#include "core/settings/SettingsFile.h"
 #include "core/thumbnails/SharedThumbnailWriter.h"
 #include "core/thumbnails/ThumbnailMaker.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
@@ -28,6 +33,7 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -48,6 +54,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -63,20 +70,21 @@ constexpr int kPhotos = 200;
 constexpr int kPhotosForMemory = 2000;
 constexpr int kFirstScreenful = 12;
 constexpr int kPhotosOfALoadingPage = 20000;
+constexpr int kPicturesOfABigFolder = 10000;
 
-// A 4000 x 3000 picture: large smooth shapes, edges, fine texture and grain;
-// baseline, or progressive as libjpeg's usual script writes it.
-std::string MakePhotoBytes(bool progressive)
+// A picture of large smooth shapes, edges, fine texture and grain; variant
+// shifts its detail, so that pictures of one size differ; baseline, or
+// progressive as libjpeg's usual script writes it.
+std::string MakePhotoBytes(int width = 4000, int height = 3000, int variant = 0, bool progressive = false)
 {
-    const int width = 4000, height = 3000;
     std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
-    std::uint32_t seed = 2024;
+    std::uint32_t seed = 2024 + std::uint32_t(variant);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int grain = int(seed >> 28) - 8;
-            const double sky = 0.5 + 0.5 * std::sin(x * 0.0021 + std::cos(y * 0.0017) * 3);
-            const bool ridge = y > 1500 + 300 * std::sin(x * 0.004);
+            const double sky = 0.5 + 0.5 * std::sin(x * 0.0021 + variant + std::cos(y * 0.0017) * 3);
+            const bool ridge = y > height / 2 + height / 10 * std::sin(x * 0.004 + variant);
             const double texture = std::sin(x * 0.31 + y * 0.17) * std::cos(y * 0.23 - x * 0.05);
             unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
             const int r = ridge ? int(90 + 40 * texture) : int(120 + 100 * sky);
@@ -103,28 +111,47 @@ struct PhotoFolder {
     std::vector<std::string> photos;
 };
 
-// count photos: each its own file (hard links to one photo, so that 2,000
-// cost no disk), named as a camera names them.
+// count files named as a camera names them, each a hard link to one of
+// masters in turn (so that 20,000 cost no disk); made once per run.
+std::unique_ptr<PhotoFolder> LinkedFolder(int count, const std::vector<std::string>& masters)
+{
+    auto folder = std::make_unique<PhotoFolder>();
+    std::vector<std::string> masterPaths;
+    for (std::size_t i = 0; i < masters.size(); ++i) {
+        masterPaths.push_back(folder->path + "/.master" + std::to_string(i));
+        tavo::test::WriteWholeFile(masterPaths.back(), masters[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i + 1);
+        folder->photos.push_back(folder->path + name);
+        if (link(masterPaths[std::size_t(i) % masterPaths.size()].c_str(), folder->photos.back().c_str()) != 0)
+            std::abort();
+    }
+    return folder;
+}
+
+// count photos of 12 megapixels, baseline or progressive.
 const PhotoFolder& Photos(int count, bool progressive = false)
 {
     static std::map<std::pair<int, bool>, std::unique_ptr<PhotoFolder>> made;
     auto& folder = made[{ count, progressive }];
-    if (folder)
-        return *folder;
-    static const std::string baseline = MakePhotoBytes(false);
-    static const std::string progressiveBytes = MakePhotoBytes(true);
-    const std::string& bytes = progressive ? progressiveBytes : baseline;
-    folder = std::make_unique<PhotoFolder>();
-    const std::string& pattern = folder->path;
-    const std::string master = pattern + "/.master";
-    tavo::test::WriteWholeFile(master, bytes);
-    for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i + 1);
-        folder->photos.push_back(pattern + name);
-        if (link(master.c_str(), folder->photos.back().c_str()) != 0)
-            std::abort();
-    }
+    if (!folder)
+        folder = LinkedFolder(count, { MakePhotoBytes(4000, 3000, 0, progressive) });
+    return *folder;
+}
+
+// count small pictures of 640 x 480, of a few different kinds in turn.
+constexpr int kSmallPictureKinds = 8;
+const PhotoFolder& SmallPictures(int count)
+{
+    static std::map<int, std::unique_ptr<PhotoFolder>> made;
+    static std::vector<std::string> kinds;
+    for (int i = int(kinds.size()); i < kSmallPictureKinds; ++i)
+        kinds.push_back(MakePhotoBytes(640, 480, i));
+    auto& folder = made[count];
+    if (!folder)
+        folder = LinkedFolder(count, kinds);
     return *folder;
 }
 
@@ -336,30 +363,43 @@ struct PageTimes {
 // Has every page of view report through its title when its first screenful
 // and then all of its pictures are complete. The page reports it itself:
 // polling from here would keep the page's own thread busy and slow down the
-// very load being timed.
+// very load being timed. Each load or error counts; the pictures are read
+// again only once the count says all may be there, so a page of 10,000 costs
+// no more than one of 200 per picture. A picture counts once it has its
+// address and is complete: one whose load has not been started yet shows an
+// empty picture of the page's own making in this world.
 void WatchPictures(QWebEnginePage* page, int pictures)
 {
     QWebEngineScript watcher;
     watcher.setName(QStringLiteral("bench-watcher"));
     watcher.setInjectionPoint(QWebEngineScript::DocumentCreation);
     watcher.setWorldId(QWebEngineScript::ApplicationWorld);
-    watcher.setSourceCode(QString("(function () {"
-                                  " var reported = '';"
-                                  " function check() {"
-                                  "  var images = document.images;"
-                                  "  if (images.length !== %1 || reported === 'all') return;"
-                                  "  var n = 0, first = true;"
-                                  "  for (var i = 0; i < images.length; ++i) {"
-                                  "   if (images[i].complete) ++n; else if (i < %2) first = false; }"
-                                  "  var now = n === images.length ? 'all' : first ? 'first' : '';"
-                                  "  if (now !== '' && now !== reported) { reported = now; document.title = now; }"
-                                  " }"
-                                  " document.addEventListener('load', check, true);"
-                                  " document.addEventListener('error', check, true);"
-                                  " document.addEventListener('DOMContentLoaded', check);"
-                                  "})();")
-                              .arg(pictures)
-                              .arg(kFirstScreenful));
+    watcher.setSourceCode(
+        QString("(function () {"
+                " var reported = '', ended = 0;"
+                " function address(image) { var a = image.getAttribute('src');"
+                "  return a && a.lastIndexOf('data:', 0) !== 0; }"
+                " function done(image) { return image.complete && address(image); }"
+                " function check(event) {"
+                "  if (event && event.target && event.target.tagName === 'IMG' && address(event.target))"
+                "   ++ended;"
+                "  var images = document.images;"
+                "  if (images.length !== %1 || reported === 'all') return;"
+                "  var first = true;"
+                "  for (var i = 0; i < Math.min(%2, images.length); ++i) if (!done(images[i])) first = false;"
+                "  var all = false;"
+                "  if (ended >= images.length) {"
+                "   all = true;"
+                "   for (var j = 0; j < images.length && all; ++j) if (!done(images[j])) all = false; }"
+                "  var now = all ? 'all' : first ? 'first' : '';"
+                "  if (now !== '' && now !== reported) { reported = now; document.title = now; }"
+                " }"
+                " document.addEventListener('load', check, true);"
+                " document.addEventListener('error', check, true);"
+                " document.addEventListener('DOMContentLoaded', function () { check(null); });"
+                "})();")
+            .arg(pictures)
+            .arg(kFirstScreenful));
     page->scripts().insert(watcher);
 }
 
@@ -440,8 +480,9 @@ void BM_PageWithRawFiles(benchmark::State& state)
 
 // Leaving a page of 20,000 photos while its thumbnails are still being made:
 // from the folder change (the new page written and handed over) until every
-// picture of the new page, a screenful of small ones, is complete; beside the
-// same page shown from an idle view.
+// picture of the new page, a screenful of small ones, is complete (and until
+// its document has replaced the old one); beside the same page shown from an
+// idle view.
 void BM_LeaveALoadingPage(benchmark::State& state)
 {
     const PhotoFolder& big = Photos(kPhotosOfALoadingPage);
@@ -485,8 +526,17 @@ void BM_LeaveALoadingPage(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
         const auto start = std::chrono::steady_clock::now();
+        double committed = 0;
+        // The new page's own title: its document has replaced the old one.
+        const QMetaObject::Connection finished
+            = QObject::connect(view.Page(), &QWebEnginePage::titleChanged, [&](const QString& title) {
+                  if (committed == 0 && title == "TAVO_JPGViewer")
+                      committed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+              });
         tavo::LoadPageIntoView(view, FolderPageBytes(small));
         const double leave = WaitForPictures(view.Page(), start).all;
+        QObject::disconnect(finished);
+        state.counters["new_document_ms"] = committed * 1e3;
         state.SetIterationTime(leave);
         state.counters["leave_ms"] = leave * 1e3;
         state.counters["idle_ms"] = idle * 1e3;
@@ -543,9 +593,8 @@ void BM_SecondRun(benchmark::State& state)
     }
 }
 
-// The peak resident memory of this process and of every process it started
-// (the engine's), summed, in kilobytes.
-long PeakMemoryKb()
+// This process and every process it started (the engine's).
+std::set<pid_t> OurProcesses()
 {
     std::map<pid_t, pid_t> parents;
     std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), &closedir);
@@ -570,8 +619,14 @@ long PeakMemoryKb()
             if (ours.count(parent) && ours.insert(pid).second)
                 grew = true;
     }
+    return ours;
+}
+
+// The peak resident memory of OurProcesses, summed, in kilobytes.
+long PeakMemoryKb()
+{
     long total = 0;
-    for (const pid_t pid : ours) {
+    for (const pid_t pid : OurProcesses()) {
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         std::string line;
         while (std::getline(status, line))
@@ -581,23 +636,117 @@ long PeakMemoryKb()
     return total;
 }
 
-// Run in a child of its own, so that each peak starts from nothing.
-int MemoryChild(bool thumbnails)
+// The CPU time OurProcesses have used so far, every thread's, in seconds.
+double ProcessesCpuSeconds()
 {
-    const PhotoFolder& folder = Photos(kPhotosForMemory);
-    const QByteArray bytes = FolderPageBytes(folder.path);
-    const auto start = std::chrono::steady_clock::now();
-    if (thumbnails) {
+    double ticks = 0;
+    for (const pid_t pid : OurProcesses()) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // After the name: state (3rd field) ... utime (14th) and stime (15th).
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14)
+                ticks += std::atof(field.c_str());
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// A fresh, empty shared thumbnail cache for one measurement, so that a
+// thumbnail kept by an earlier run is never counted as made.
+struct FreshSharedCache {
+    FreshSharedCache() { qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path())); }
+    ~FreshSharedCache() { qunsetenv("XDG_CACHE_HOME"); }
+    tavo::test::TempFolder cache;
+};
+
+// The CPU time of this thread.
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The thumbnail work of a folder's pictures, in CPU-seconds: a sample of
+// them made one after the other, scaled to the folder. The folder's pictures
+// are a few kinds in turn, and the sample holds each kind as often.
+double ThumbnailWorkSeconds(const PhotoFolder& folder)
+{
+    const tavo::ViewerSettings settings;
+    const QSize cell(settings.ThumbWidth, settings.ThumbHeight);
+    const std::size_t sample = std::min<std::size_t>(folder.photos.size(), kSmallPictureKinds * 50);
+    const double start = ThreadCpuSeconds();
+    for (std::size_t i = 0; i < sample; ++i) {
+        std::FILE* file = std::fopen(folder.photos[i].c_str(), "rb");
+        const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, cell, 1);
+        std::fclose(file);
+        benchmark::DoNotOptimize(thumbnail.jpeg.data());
+    }
+    return (ThreadCpuSeconds() - start) * double(folder.photos.size()) / double(sample);
+}
+
+// A folder of 10,000 small pictures: from the folder's page handed over until
+// every thumbnail is shown, beside the thumbnail work of the same pictures
+// spread over every core (ratio: the first over the second; 1 would be every
+// core busy with nothing but the thumbnails, from the first moment to the
+// last), and the CPU the program and its engine used over that work.
+void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const PhotoFolder& folder = SmallPictures(count);
+    const QByteArray page = FolderPageBytes(folder.path);
+    const double cores = QThread::idealThreadCount();
+    const double work = ThumbnailWorkSeconds(folder);
+    for (auto _ : state) {
+        FreshSharedCache fresh;
         tavo::WebView view;
         view.resize(1280, 800);
         view.show();
-        WatchPictures(view.Page(), kPhotosForMemory);
+        WatchPictures(view.Page(), count);
+        tavo::LoadPageIntoView(view, kEmptyPage);
+        while (view.Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double cpuBefore = ProcessesCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        tavo::LoadPageIntoView(view, page);
+        const PageTimes times = WaitForPictures(view.Page(), start);
+        const double cpu = ProcessesCpuSeconds() - cpuBefore;
+        state.SetIterationTime(times.all);
+        // The CPU the program and the engine used beside the work itself:
+        // unlike the time, the machine's other load hardly moves it.
+        state.counters["cpu_over_work"] = cpu / work;
+        state.counters["all_ms"] = times.all * 1e3;
+        state.counters["first_screenful_ms"] = times.firstScreenful * 1e3;
+        state.counters["work_per_core_ms"] = work / cores * 1e3;
+        state.counters["ratio"] = times.all / (work / cores);
+    }
+}
+
+// Run in a child of its own, so that each peak starts from nothing. kind:
+// "thumbnails" or "raw" for the 12-megapixel photos, "small" for the small
+// pictures of a big folder, with count pictures.
+int MemoryChild(const std::string& kind, int count)
+{
+    const PhotoFolder& folder = kind == "small" ? SmallPictures(count) : Photos(count);
+    const QByteArray bytes = FolderPageBytes(folder.path);
+    const auto start = std::chrono::steady_clock::now();
+    FreshSharedCache fresh;
+    if (kind != "raw") {
+        tavo::WebView view;
+        view.resize(1280, 800);
+        view.show();
+        WatchPictures(view.Page(), count);
         tavo::LoadPageIntoView(view, bytes);
         WaitForPictures(view.Page(), start);
         std::printf("%ld\n", PeakMemoryKb());
     } else {
         RawFilesView raw(bytes);
-        WatchPictures(&raw.page, kPhotosForMemory);
+        WatchPictures(&raw.page, count);
         raw.page.load(QUrl("tavo:/?page=1"));
         WaitForPictures(&raw.page, start);
         std::printf("%ld\n", PeakMemoryKb());
@@ -606,15 +755,42 @@ int MemoryChild(bool thumbnails)
     return 0;
 }
 
+// The peak memory of the child started with the argument; 0 when it failed.
+long ChildPeakMemoryKb(const std::string& argument)
+{
+    const std::string command = self + " --memory-child=" + argument;
+    std::FILE* child = popen(command.c_str(), "r");
+    long kb = 0;
+    if (child == nullptr || std::fscanf(child, "%ld", &kb) != 1)
+        kb = 0;
+    if (child != nullptr && pclose(child) != 0)
+        kb = 0;
+    return kb;
+}
+
 void BM_PeakMemoryOf2000Photos(benchmark::State& state)
 {
     const bool thumbnails = state.range(0) == 1;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const std::string command = self + " --memory-child=" + (thumbnails ? "thumbnails" : "raw");
-        std::FILE* child = popen(command.c_str(), "r");
-        long kb = 0;
-        if (child == nullptr || std::fscanf(child, "%ld", &kb) != 1 || pclose(child) != 0 || kb == 0) {
+        const long kb = ChildPeakMemoryKb(
+            std::string(thumbnails ? "thumbnails" : "raw") + ":" + std::to_string(kPhotosForMemory));
+        if (kb == 0) {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["peak_mb"] = double(kb) / 1024.0;
+    }
+}
+
+// The program and its engine processes, on a big folder of small pictures.
+void BM_PeakMemoryOfABigFolder(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const long kb = ChildPeakMemoryKb("small:" + std::to_string(state.range(0)));
+        if (kb == 0) {
             state.SkipWithError("the measuring child failed");
             return;
         }
@@ -644,6 +820,21 @@ BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_SecondRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_LeaveALoadingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_EveryThumbnailOfABigFolder)
+    ->ArgName("pictures")
+    ->Arg(1000)
+    ->Arg(kPicturesOfABigFolder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_PeakMemoryOfABigFolder)
+    ->ArgName("pictures")
+    ->Arg(1000)
+    ->Arg(kPicturesOfABigFolder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_PeakMemoryOf2000Photos)
     ->ArgName("thumbnails")
     ->Arg(1)
@@ -666,10 +857,13 @@ int main(int argc, char** argv)
             QApplication app(childArgc, argv);
             return RunChild(argument.substr(std::strlen("--run-child=")));
         }
-        if (argument.rfind("--memory-child=", 0) == 0) {
+        const std::string prefix = "--memory-child=";
+        if (argument.rfind(prefix, 0) == 0) {
+            const std::size_t colon = argument.find(':');
             int childArgc = 1;
             QApplication app(childArgc, argv);
-            return MemoryChild(argument == "--memory-child=thumbnails");
+            return MemoryChild(
+                argument.substr(prefix.size(), colon - prefix.size()), std::atoi(argument.c_str() + colon + 1));
         }
     }
     // Runs and children start from an empty shared thumbnail cache.

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -253,6 +254,29 @@ TEST_F(SelectionPageTest, ListedPicturesShowTickedAndRaiseNoCommand)
     form->ClearBtn->click();
     EXPECT_TRUE(WaitFor([&] { return Ticks() == Expected({}); })) << Ticks().toStdString();
     EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(SelectionPageTest, APictureTheBigPageStillHoldsBackShowsItsTick)
+{
+    // A big page gives its pictures their addresses a few at a time: the last
+    // one's box must show its tick before its picture has its address.
+    const int pictures = 2000;
+    char name[32];
+    for (int i = 1; i <= pictures; ++i) {
+        std::snprintf(name, sizeof name, "p%04d.jpg", i);
+        test::WriteJpeg(folder + "/" + name, 10, 8);
+    }
+    const std::string small = temp.MakeFolder("small");
+    test::WriteJpeg(small + "/one.jpg", 10, 8);
+    temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + small + "\n");
+    Start();
+    ASSERT_TRUE(form->AddToSelection(name, "1.0kb", folder));
+    form->DirectoryListBox1->SetDirectory(folder);
+    const QString last = QString("document.getElementsByName('ChkBox')[%1].checked").arg(pictures - 1);
+    ASSERT_TRUE(WaitFor([&] { return Js(last).toBool(); }));
+    // Still held when its tick showed: the case this test is about.
+    EXPECT_TRUE(Js(QString("document.images[%1].hasAttribute('data-held-src')").arg(pictures - 1)).toBool());
+    EXPECT_EQ(Js("document.querySelectorAll('input[name=ChkBox]:checked').length").toInt(), 1);
 }
 
 TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)

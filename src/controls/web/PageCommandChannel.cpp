@@ -1,5 +1,6 @@
 #include "controls/web/PageCommandChannel.h"
 
+#include "controls/web/PictureQueue.h"
 #include "core/base/FileText.h"
 
 #include <QFile>
@@ -26,6 +27,7 @@ const char RelayScript[] = R"JS(
     var waiting = [];
     var sink = null;
     var connecting = false;
+    var users = [];
     function connect() {
         if (connecting || !window.qt || !qt.webChannelTransport)
             return;
@@ -34,7 +36,18 @@ const char RelayScript[] = R"JS(
             sink = channel.objects.%2;
             waiting.forEach(function (text) { sink.command(text); });
             waiting = [];
+            users.forEach(function (use) { use(sink); });
+            users = [];
         });
+    }
+    // For the other parts of this script: the channel's object, once there.
+    function withSink(use) {
+        if (sink) {
+            use(sink);
+            return;
+        }
+        users.push(use);
+        connect();
     }
     function hex(text) {
         var out = '';
@@ -69,9 +82,20 @@ const char RelayScript[] = R"JS(
     }
     window.addEventListener('click', install, true);
     document.addEventListener('DOMContentLoaded', install);
+    document.addEventListener('DOMContentLoaded', function () {
+        withSink(function (sink) { sink.documentReady(); });
+    });
     connect();
+
+    (%3)(function (addresses) {
+        withSink(function (sink) { sink.picturesInView(addresses); });
+    });
 })();
 )JS";
+
+// Pictures loading at once beyond those in view: enough to keep every core
+// busy while the engine's requests come and go.
+constexpr int PicturesInFlight = 64;
 
 QString ChannelClient()
 {
@@ -98,9 +122,10 @@ std::string CommandAddress(const QString& hexText)
 
 } // namespace
 
-PageCommandChannel::PageCommandChannel(QWebEnginePage* page, Receiver receiver)
+PageCommandChannel::PageCommandChannel(QWebEnginePage* page, Receiver receiver, InViewReceiver inView)
     : QObject(page)
     , receiver_(std::move(receiver))
+    , inView_(std::move(inView))
 {
     auto* channel = new QWebChannel(this);
     channel->registerObject(QLatin1String(ObjectName), this);
@@ -113,7 +138,8 @@ PageCommandChannel::PageCommandChannel(QWebEnginePage* page, Receiver receiver)
     relay.setInjectionPoint(QWebEngineScript::DocumentCreation);
     relay.setWorldId(QWebEngineScript::MainWorld);
     relay.setRunsOnSubFrames(false);
-    relay.setSourceCode(QString::fromLatin1(RelayScript).arg(ChannelClient(), QLatin1String(ObjectName)));
+    relay.setSourceCode(QString::fromLatin1(RelayScript)
+                            .arg(ChannelClient(), QLatin1String(ObjectName), PictureQueueScript(PicturesInFlight)));
     page->scripts().insert(relay);
 }
 
@@ -124,6 +150,17 @@ void PageCommandChannel::command(const QString& hexText)
     // a receiver that opens a message box then leaves the engine running.
     if (waiting_.size() == 1 && !delivering_)
         QMetaObject::invokeMethod(this, &PageCommandChannel::Deliver, Qt::QueuedConnection);
+}
+
+void PageCommandChannel::documentReady()
+{
+    emit DocumentReady();
+}
+
+void PageCommandChannel::picturesInView(const QStringList& addresses)
+{
+    if (inView_)
+        inView_(addresses);
 }
 
 void PageCommandChannel::Deliver()

@@ -52,6 +52,29 @@ PageSchemeHandler::PageSchemeHandler(QObject* parent)
 
 PageSchemeHandler::~PageSchemeHandler() = default;
 
+std::optional<ListedPicture> PageSchemeHandler::Listed(const QUrl& url) const
+{
+    if (url.scheme() != QLatin1String(Scheme) || url.hasFragment())
+        return std::nullopt;
+    std::optional<std::string> path
+        = PicturePath(url.path(QUrl::FullyEncoded).toLatin1(), url.query(QUrl::FullyEncoded).toLatin1());
+    if (!path || !IsPictureName(*path))
+        return std::nullopt;
+    const auto listed = listed_.find(*path);
+    if (listed == listed_.end())
+        return std::nullopt;
+    return ListedPicture { std::move(*path), listed->second };
+}
+
+void PageSchemeHandler::PutFirst(const QStringList& addresses)
+{
+    std::vector<ListedPicture> pictures;
+    for (const QString& address : addresses)
+        if (std::optional<ListedPicture> listed = Listed(QUrl(address, QUrl::StrictMode)))
+            pictures.push_back(std::move(*listed));
+    thumbnails_->PutFirst(pictures, devicePixelRatio_);
+}
+
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     if (job->requestMethod() != "GET") {
@@ -67,21 +90,15 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         ReplyWith(job, QByteArrayLiteral("text/html"), page_);
         return;
     }
-    const std::optional<std::string> path
-        = PicturePath(url.path(QUrl::FullyEncoded).toLatin1(), url.query(QUrl::FullyEncoded).toLatin1());
-    if (!path || url.hasFragment() || !IsPictureName(*path)) {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
-        return;
-    }
-    const auto listed = listed_.find(*path);
-    if (listed == listed_.end()) {
+    const std::optional<ListedPicture> listed = Listed(url);
+    if (!listed) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
     // The engine destroys a job whose request it cancels (a page replaced,
     // the view closed); the guard then reads null and the answer is dropped.
     QPointer<QWebEngineUrlRequestJob> guard(job);
-    thumbnails_->Request(*path, listed->second, devicePixelRatio_, [guard](const QByteArray& jpeg) {
+    thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_, [guard](const QByteArray& jpeg) {
         if (!guard)
             return;
         if (jpeg.isEmpty()) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/thumbnails/ThumbnailCells.h"
+
 #include <QByteArray>
 #include <QSize>
+#include <QStringList>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -34,8 +38,14 @@ public:
     // The display's, for the thumbnails of the pages to come.
     void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }
     void requestStarted(QWebEngineUrlRequestJob* job) override;
+    // Has the thumbnails of the current page's pictures at these addresses
+    // (the ones in view, as the page resolved them) made before the others.
+    void PutFirst(const QStringList& addresses);
 
 private:
+    // The current page's picture that url names, if it lists one there.
+    std::optional<ListedPicture> Listed(const QUrl& url) const;
+
     ThumbnailService* thumbnails_;
     std::unordered_map<std::string, QSize> listed_;
     qreal devicePixelRatio_ = 1;

@@ -13,18 +13,26 @@ namespace tavo {
 namespace {
 
 // %1 is a JSON array of the ticked pictures' addresses. Each box stands in
-// its cell's table, whose picture is the <img> of that table. Run in a world
-// of our own: the page's scripts can change nothing it uses.
+// its cell's table, whose picture is the <img> of that table (a picture the
+// page's queue still holds keeps its address in data-held-src). Run in a
+// world of our own: the page's scripts can change nothing it uses.
 const char TickScript[] = R"JS(
 (function (ticked) {
     var listed = new Set(ticked);
-    var boxes = document.getElementsByName('ChkBox');
-    for (var i = 0; i < boxes.length; ++i) {
-        var cell = boxes[i].closest('table');
-        var picture = cell ? cell.querySelector('img') : null;
-        if (picture)
-            boxes[i].checked = listed.has(picture.getAttribute('src'));
+    function show() {
+        var boxes = document.getElementsByName('ChkBox');
+        for (var i = 0; i < boxes.length; ++i) {
+            var cell = boxes[i].closest('table');
+            var picture = cell ? cell.querySelector('img') : null;
+            if (picture)
+                boxes[i].checked = listed.has(picture.getAttribute('data-held-src') || picture.getAttribute('src'));
+        }
     }
+    // A document still being parsed has not all its boxes yet.
+    if (document.readyState === 'loading')
+        document.addEventListener('DOMContentLoaded', show);
+    else
+        show();
 })(%1);
 )JS";
 
@@ -35,20 +43,27 @@ PageTicks::PageTicks(WebView& view, Listed listed)
     , view_(view)
     , listed_(std::move(listed))
 {
+    // As soon as the document is parsed, not when a big page's pictures have
+    // all loaded; again when it has loaded, for a document that could not say.
+    connect(&view_, &WebView::DocumentReady, this, &PageTicks::ShowNewPage);
     connect(&view_, &WebView::LoadFinished, this, [this](bool ok) {
-        if (!ok)
-            return;
-        paths_.clear();
-        for (ListedPicture& picture : ListedPictures(view_.CurrentPage()))
-            paths_.push_back(std::move(picture.path));
-        Show();
+        if (ok)
+            ShowNewPage();
     });
+}
+
+void PageTicks::ShowNewPage()
+{
+    paths_.clear();
+    for (ListedPicture& picture : ListedPictures(view_.CurrentPage()))
+        paths_.push_back(std::move(picture.path));
+    Show();
 }
 
 void PageTicks::Show()
 {
-    // A page on its way shows its ticks when it has loaded.
-    if (paths_.empty() || view_.Loading())
+    // A page on its way shows its ticks when its document is ready.
+    if (paths_.empty())
         return;
     const std::vector<bool> listed = listed_(paths_);
     QJsonArray ticked;

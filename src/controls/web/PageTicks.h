@@ -21,14 +21,16 @@ public:
     // For each path, whether that picture is listed.
     using Listed = std::function<std::vector<bool>(const std::vector<std::string>& paths)>;
 
-    // Shows the ticks whenever a page has loaded, a page the view brings back
-    // after its render process died included.
+    // Shows the ticks whenever a page's document is ready or has loaded, a
+    // page the view brings back after its render process died included.
     PageTicks(WebView& view, Listed listed);
 
     // Shows them again, after the list changed.
     void Show();
 
 private:
+    void ShowNewPage();
+
     WebView& view_;
     Listed listed_;
     // The pictures of the page shown, in its order.

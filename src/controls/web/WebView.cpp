@@ -34,6 +34,21 @@ void AddEngineFlag(const char* flag)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray(flag) : flags + ' ' + flag);
 }
 
+// The engine reads one --blink-settings, a list: ours joins one given.
+void AddBlinkSetting(const char* setting)
+{
+    const QByteArray prefix = "--blink-settings=";
+    QByteArrayList flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
+    flags.removeAll(QByteArray());
+    const auto given
+        = std::find_if(flags.begin(), flags.end(), [&](const QByteArray& flag) { return flag.startsWith(prefix); });
+    if (given == flags.end())
+        flags.append(prefix + setting);
+    else if (!given->mid(prefix.size()).split(',').contains(setting))
+        *given += QByteArray(",") + setting;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
+}
+
 // After a second death in a row: half a second, doubling up to 16 s, so an
 // engine that cannot start costs next to nothing.
 int RetryPauseMs(int deaths)
@@ -87,6 +102,9 @@ void WebView::PrepareEngine()
     // Without the sandbox the engine can start render processes itself.
     if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") || HasEngineFlag("--no-sandbox"))
         AddEngineFlag("--no-zygote");
+    // The look-ahead scanner would start a load for every <img> of the page
+    // at once, past the page's own pacing of its pictures (PictureQueue.h).
+    AddBlinkSetting("doHtmlPreloadScanning=false");
 }
 
 WebView::WebView(QWidget* parent)
@@ -110,10 +128,14 @@ WebView::WebView(QWidget* parent)
             QWebEngineSettings::TouchIconsEnabled, QWebEngineSettings::NavigateOnDropEnabled,
             QWebEngineSettings::JavascriptCanOpenWindows, QWebEngineSettings::ErrorPageEnabled })
         settings->setAttribute(attribute, false);
-    new PageCommandChannel(page_, [this](const std::string& address) {
-        bool cancel = false; // nothing to cancel: a command is no navigation
-        RaiseBeforeNavigate(address, cancel);
-    });
+    auto* channel = new PageCommandChannel(
+        page_,
+        [this](const std::string& address) {
+            bool cancel = false; // nothing to cancel: a command is no navigation
+            RaiseBeforeNavigate(address, cancel);
+        },
+        [this](const QStringList& addresses) { handler_->PutFirst(addresses); });
+    connect(channel, &PageCommandChannel::DocumentReady, this, &WebView::DocumentReady);
     InstallPageStyle(page_);
 
     view_->setPage(page_);

@@ -71,6 +71,9 @@ public:
 signals:
     // A load the view started has finished (ok is false when it failed).
     void LoadFinished(bool ok);
+    // A document of ours has been parsed: its boxes are there, while its
+    // pictures may still be loading.
+    void DocumentReady();
 
 private:
     class NavigationPage;

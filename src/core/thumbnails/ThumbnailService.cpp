@@ -11,6 +11,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <deque>
@@ -55,23 +56,42 @@ struct ThumbnailService::Queue {
     };
 
     QMutex mutex;
-    std::deque<ThumbnailKey> keys; // all for the current page
+    std::deque<ThumbnailKey> keys; // all for the current page, in the order asked
+    // The pictures in view, taken before the others; each stays in keys
+    // too, and is done once, whichever line reaches it first.
+    std::deque<ThumbnailKey> inView;
+    QSet<QByteArray> taken;
     Flag pageLeft = std::make_shared<std::atomic<bool>>(false);
 
     void Push(ThumbnailKey key)
     {
         QMutexLocker lock(&mutex);
+        // Asked again after it was done (its thumbnail left the cache).
+        taken.remove(key.Bytes());
         keys.push_back(std::move(key));
+    }
+
+    void PutFirst(std::vector<ThumbnailKey> first)
+    {
+        QMutexLocker lock(&mutex);
+        inView.assign(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()));
     }
 
     std::optional<Job> Take()
     {
         QMutexLocker lock(&mutex);
-        if (keys.empty())
-            return std::nullopt;
-        Job job { std::move(keys.front()), pageLeft };
-        keys.pop_front();
-        return job;
+        for (std::deque<ThumbnailKey>* line : { &inView, &keys }) {
+            while (!line->empty()) {
+                ThumbnailKey key = std::move(line->front());
+                line->pop_front();
+                QByteArray bytes = key.Bytes();
+                if (taken.contains(bytes))
+                    continue;
+                taken.insert(std::move(bytes));
+                return Job { std::move(key), pageLeft };
+            }
+        }
+        return std::nullopt;
     }
 
     // Drops the queued work and has the running work stop at its next row.
@@ -79,6 +99,8 @@ struct ThumbnailService::Queue {
     {
         QMutexLocker lock(&mutex);
         keys.clear();
+        inView.clear();
+        taken.clear();
         pageLeft->store(true);
         pageLeft = std::make_shared<std::atomic<bool>>(false);
     }
@@ -129,16 +151,37 @@ void ThumbnailService::Request(const std::string& path, QSize cell, qreal device
     Start(path, cell, devicePixelRatio, std::move(reply));
 }
 
-void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+void ThumbnailService::PutFirst(const std::vector<ListedPicture>& pictures, qreal devicePixelRatio)
+{
+    std::vector<ThumbnailKey> first;
+    for (const ListedPicture& picture : pictures) {
+        std::optional<ThumbnailKey> key = KeyOf(picture.path, picture.cell, devicePixelRatio);
+        // Only work still waiting for its turn: the rest is running, done or
+        // was never asked for.
+        if (key && waiting_.contains(key->Bytes()))
+            first.push_back(std::move(*key));
+    }
+    queue_->PutFirst(std::move(first));
+}
+
+std::optional<ThumbnailKey> ThumbnailService::KeyOf(const std::string& path, QSize cell, qreal devicePixelRatio)
 {
     // stat, not open: a FIFO named like a picture must not block this thread.
     struct stat info { };
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return ThumbnailKey { path, std::int64_t(info.st_size), ModifiedNs(info), cell, devicePixelRatio };
+}
+
+void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+{
+    std::optional<ThumbnailKey> known = KeyOf(path, cell, devicePixelRatio);
+    if (!known) {
         if (reply)
             reply(QByteArray());
         return;
     }
-    ThumbnailKey key { path, std::int64_t(info.st_size), ModifiedNs(info), cell, devicePixelRatio };
+    ThumbnailKey& key = *known;
     if (std::optional<QByteArray> cached = cache_.Find(key)) {
         if (reply)
             reply(*cached);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/thumbnails/ThumbnailCache.h"
+#include "core/thumbnails/ThumbnailCells.h"
 #include "core/thumbnails/ThumbnailReduction.h"
 
 #include <QByteArray>
@@ -19,7 +20,8 @@ namespace tavo {
 
 // Makes the thumbnails a page shows, off the user-interface thread, on a pool
 // of all cores. Work is done in the order it is asked for (the page's own
-// order, so the first screenful first); a new page drops the work still
+// order, so the first screenful first), the pictures in view put first; a
+// new page drops the work still
 // queued for the previous one and stops the running work at its next row, so
 // the new page's work starts at once. Results are kept in a cache sized in
 // bytes, so a page shown again is served at once; the desktop's shared
@@ -58,6 +60,10 @@ public:
     // before returning when it is cached or the path names no regular file,
     // later otherwise.
     void Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    // Has the work for these pictures (the ones in view), of those still
+    // waiting for their turn, done next, in this order; the pictures put
+    // first before go back to their place in the order asked.
+    void PutFirst(const std::vector<ListedPicture>& pictures, qreal devicePixelRatio);
 
     // Waits until the pool has nothing running (for tests and shutdown); the
     // destructor stops the running work first.
@@ -69,6 +75,8 @@ private:
     // Answers at once (from the cache, or empty for no regular file) or
     // queues the work, joining work already queued or running for the key.
     void Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    // The picture file as it is now; nothing when path names no regular file.
+    static std::optional<ThumbnailKey> KeyOf(const std::string& path, QSize cell, qreal devicePixelRatio);
     // Nothing when stopped.
     static std::optional<Result> Work(
         const ThumbnailKey& key, const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop);

@@ -1,0 +1,150 @@
+// The pictures of a big page in the real engine: only a few load at once,
+// every one loads in the end, and once the user scrolls the pictures in view
+// come first.
+#include "controls/web/PageLoader.h"
+#include "controls/web/RequestGuard.h"
+#include "controls/web/WebView.h"
+#include "core/page/FolderPage.h"
+#include "core/settings/SettingsFile.h"
+#include "support/TestFiles.h"
+#include "support/TestJpeg.h"
+#include "support/Wait.h"
+
+#include <QElapsedTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace tavo {
+namespace {
+
+using test::RunJs;
+using test::WaitFor;
+
+constexpr int kPictures = 240;
+
+// A picture with detail everywhere, so that each thumbnail takes a while.
+std::string DetailedJpeg()
+{
+    const int width = 1600, height = 1200;
+    return test::EncodeJpeg(width, height, [&](int y, unsigned char* row) {
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = static_cast<unsigned char>(128 + 127 * std::sin(x * 0.37 + y * 0.11));
+            row[x * 3 + 1] = static_cast<unsigned char>((x * 7 + y * 13) & 0xff);
+            row[x * 3 + 2] = static_cast<unsigned char>(128 + 127 * std::cos(y * 0.29 - x * 0.05));
+        }
+    });
+}
+
+class PictureQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string master = folder.WriteFile(".master", DetailedJpeg());
+        for (int i = 0; i < kPictures; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i);
+            ASSERT_EQ(link(master.c_str(), (folder.Path() + name).c_str()), 0);
+        }
+        view.resize(1000, 700);
+        view.show();
+        QObject::connect(view.Guard(), &RequestGuard::Refused, [this](const QUrl&) { ++refused; });
+    }
+
+    // Hands the folder's page over and waits until the engine has read it
+    // (the load itself ends only with the last picture).
+    void ShowFolder()
+    {
+        PageLines lines;
+        WriteFolderPage(lines, folder.Path(), ViewerSettings());
+        HandOverPage(lines, view);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return Js(QString("document.images.length === %1 && document.readyState !== 'loading'").arg(kPictures))
+                    .toBool();
+            },
+            30000));
+    }
+
+    bool AllLoaded() { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }
+
+    QVariant Js(const QString& script) { return RunJs(view.Page(), script); }
+
+    test::TempFolder folder;
+    WebView view;
+    int refused = 0;
+};
+
+// Of the pictures given their address, no more than a few dozen wait at
+// once; the others read as loading, at their own address, until their turn;
+// every one ends as its thumbnail.
+TEST_F(PictureQueueTest, OnlyAFewPicturesLoadAtOnceAndEveryOneLoads)
+{
+    ShowFolder();
+    const QString count = "Array.from(document.images).filter(i => %1).length";
+    const QString given = "i.getAttribute('src').lastIndexOf('data:', 0) !== 0";
+    const QVariantList held
+        = Js("Array.from(document.images).filter(i => !(" + given + ")).slice(-1).map(i => [i.complete, i.src])")
+              .toList();
+    ASSERT_EQ(held.size(), 1) << "no picture held back";
+    EXPECT_FALSE(held[0].toList()[0].toBool());
+    EXPECT_TRUE(held[0].toList()[1].toString().endsWith(QString("/IMG_%1.JPG").arg(kPictures - 1, 4, 10, QChar('0'))))
+        << held[0].toList()[1].toString().toStdString();
+
+    int mostLoading = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!AllLoaded()) {
+        ASSERT_LT(clock.elapsed(), 60000);
+        mostLoading = std::max(mostLoading, Js(count.arg(given + " && !i.complete")).toInt());
+    }
+    EXPECT_GT(mostLoading, 0);
+    EXPECT_LE(mostLoading, 100);
+    EXPECT_EQ(Js(count.arg("i.naturalHeight === 192")).toInt(), kPictures);
+    EXPECT_EQ(refused, 0);
+}
+
+// Scrolled to the end while the page's first pictures are being made: the
+// pictures now in view come before most of those above them.
+TEST_F(PictureQueueTest, ThePicturesInViewComeFirstOnceTheUserScrolls)
+{
+    QWebEngineScript recorder;
+    recorder.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    recorder.setWorldId(QWebEngineScript::MainWorld);
+    recorder.setSourceCode("window.loadOrder = [];"
+                           "document.addEventListener('load', function (event) {"
+                           "  var image = event.target;"
+                           "  if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0)"
+                           "    loadOrder.push(Array.prototype.indexOf.call(document.images, image));"
+                           "}, true);");
+    view.Page()->scripts().insert(recorder);
+    ShowFolder();
+    Js("window.scrollTo(0, document.documentElement.scrollHeight)");
+    ASSERT_TRUE(WaitFor([&] { return AllLoaded(); }, 60000));
+
+    const QVariantList inView = Js("Array.from(document.images).map((i, n) => [i.getBoundingClientRect(), n])"
+                                   ".filter(p => p[0].bottom > 0 && p[0].top < innerHeight).map(p => p[1])")
+                                    .toList();
+    ASSERT_GE(inView.size(), 4);
+    EXPECT_GE(inView.first().toInt(), kPictures / 2) << "not scrolled";
+    const QVariantList order = Js("loadOrder").toList();
+    ASSERT_EQ(order.size(), kPictures);
+    int lastInView = 0;
+    for (const QVariant& picture : inView)
+        lastInView = std::max(lastInView, int(order.indexOf(picture)));
+    // The pictures of the page's middle loaded before the last one in view.
+    int middleBefore = 0;
+    for (int i = 0; i < lastInView; ++i) {
+        const int picture = order[i].toInt();
+        middleBefore += picture >= kPictures / 3 && picture < kPictures * 2 / 3 ? 1 : 0;
+    }
+    EXPECT_LT(middleBefore, kPictures / 6) << "last in view loaded " << lastInView << "th";
+    EXPECT_EQ(refused, 0);
+}
+
+} // namespace
+} // namespace tavo
