@@ -119,22 +119,25 @@ void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::st
 {
     // Each line is written in place into one reserved string: a big folder
     // writes thousands of cells.
-    const std::string script = ScriptString(label);
     lines.emplace_back("<td align='center'>");
     lines.emplace_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
                        "margin: 0'>");
     std::string link;
-    link.reserve(64 + script.size() + label.size() * 2);
-    link.append("<a href=\"javascript:PicOnclick('").append(script).append("','view')\"><font size='2'>");
-    AppendHtmlText(link, label);
-    lines.push_back(encoder.Encode(std::move(link)));
+    link.reserve(64 + label.size() * 3);
+    link.append("<a href=\"javascript:PicOnclick('");
+    const std::size_t scriptStart = link.size();
+    AppendScriptString(link, label);
+    const std::size_t scriptSize = link.size() - scriptStart;
     std::string box;
-    box.reserve(96 + script.size() + index.size());
+    box.reserve(96 + scriptSize + index.size());
     box.append("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
-        .append(script)
+        .append(link, scriptStart, scriptSize)
         .append("','selected',")
         .append(index)
         .append(")\"></font></a>");
+    link.append("','view')\"><font size='2'>");
+    AppendHtmlText(link, label);
+    lines.push_back(encoder.Encode(std::move(link)));
     lines.push_back(std::move(box));
     lines.emplace_back("</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>");
     std::string image;
