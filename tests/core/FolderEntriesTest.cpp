@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -60,6 +61,26 @@ TEST(NaturalLess, IsAStrictTotalOrder)
                     EXPECT_TRUE(NaturalLess(a, c)) << a << " < " << b << " < " << c;
                 }
             }
+        }
+    }
+}
+
+TEST(NaturalKey, SortsAsNaturalLessDoes)
+{
+    // Digits against letters and punctuation on both sides of '0'..'9', leading
+    // zeros, runs longer than 255 digits, bytes above 0x7F and not UTF-8.
+    const std::string longRun(300, '7');
+    const std::vector<std::string> names = { "", "a", "A", "a1", "a01", "a001b", "a1b", "a0", "a00", "a000x", "a9",
+        "a10", "a9x", "a10x", "a.jpg", "a/1", "a:1", "a 1", "a_1", "a~", "a\x01", "0", "00", "9", "10", "01", "1a",
+        "a1a1", "a01a2", "a1a01", "IMG_0001.JPG", "img_1.jpg", "IMG_10.jpg", "img_9.JPG", "中1", "中01", "中10", "\xff",
+        "\xff"
+        "1",
+        "a\xe9", "a\xc3\xa9", "a&b'c\"d<e>.jpg", "a" + longRun, "a" + longRun + "8", "a1" + longRun,
+        "a99999999999999999999", "a100000000000000000000" };
+    for (const std::string& a : names) {
+        for (const std::string& b : names) {
+            const bool byKey = std::make_pair(NaturalKey(a), a) < std::make_pair(NaturalKey(b), b);
+            EXPECT_EQ(NaturalLess(a, b), byKey) << '"' << a << "\" < \"" << b << '"';
         }
     }
 }

@@ -41,6 +41,16 @@ TEST(PictureAddress, GivesBackEveryPathByteForByte)
     EXPECT_EQ(RoundTrip("///\xff.jpg"), std::optional<std::string>("/\xff.jpg"));
 }
 
+TEST(PictureAddress, EncodesEveryByteAsQtDoes)
+{
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte += char(byte);
+    const std::string paths[] = { "", "/home/u/IMG_0001.JPG", "/a b/%41~x-y_z.jpg", "/相片/照片.JPG", everyByte };
+    for (const std::string& path : paths)
+        EXPECT_EQ(PercentEncodedPath(path), QByteArray::fromStdString(path).toPercentEncoding("/").toStdString());
+}
+
 TEST(PictureAddress, RefusesAddressesThatNameNoPath)
 {
     EXPECT_EQ(PicturePath("/", "page=1"), std::nullopt);

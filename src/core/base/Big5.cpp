@@ -4,7 +4,6 @@
 #include "core/base/FileText.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <cerrno>
 
 namespace tavo {
@@ -21,10 +20,10 @@ Big5Encoder::~Big5Encoder()
     iconv_close(handle_);
 }
 
-std::string Big5Encoder::Encode(const std::string& utf8)
+std::string Big5Encoder::Encode(std::string utf8)
 {
     // Plain ASCII is the same in CP950.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (IsAscii(utf8))
         return utf8;
     std::string out;
     out.reserve(utf8.size());

@@ -17,7 +17,7 @@ public:
     Big5Encoder(const Big5Encoder&) = delete;
     Big5Encoder& operator=(const Big5Encoder&) = delete;
 
-    std::string Encode(const std::string& utf8);
+    std::string Encode(std::string utf8);
 
 private:
     iconv_t handle_;

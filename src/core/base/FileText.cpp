@@ -98,6 +98,15 @@ std::string EncodeFileBytes(const QString& text)
     return bytes;
 }
 
+bool IsAscii(const std::string& bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 QString DisplayText(const std::string& bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -1,5 +1,7 @@
 #include "core/base/NaturalOrder.h"
 
+#include <cstdint>
+
 namespace tavo {
 namespace {
 
@@ -52,6 +54,36 @@ int CompareNatural(const std::string& a, const std::string& b)
 }
 
 } // namespace
+
+std::string NaturalKey(const std::string& name)
+{
+    std::string key;
+    key.reserve(name.size() + 8);
+    for (std::size_t i = 0; i < name.size();) {
+        if (!IsDigit(name[i])) {
+            // A folded letter is never a digit, so it never matches the mark
+            // of a run, and compares with it as with the run's first digit.
+            key += char(Folded(name[i]));
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (start < name.size() && name[start] == '0')
+            ++start;
+        std::size_t end = start;
+        while (end < name.size() && IsDigit(name[end]))
+            ++end;
+        // A run: '0', its count of digits past leading zeros (4 bytes, high
+        // first), then those digits; shorter numbers come first.
+        const auto length = static_cast<std::uint32_t>(end - start);
+        key += '0';
+        for (int shift = 24; shift >= 0; shift -= 8)
+            key += char((length >> shift) & 0xFF);
+        key.append(name, start, end - start);
+        i = end;
+    }
+    return key;
+}
 
 bool NaturalLess(const std::string& a, const std::string& b)
 {

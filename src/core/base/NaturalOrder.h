@@ -9,4 +9,9 @@ namespace tavo {
 // equal that way fall back to their bytes, so the order is total.
 bool NaturalLess(const std::string& a, const std::string& b);
 
+// A key whose bytes, compared as std::string compares them, order names as
+// NaturalLess does before it falls back to bytes: a big folder sorted by
+// (key, name) comes out in NaturalLess's order, each name read once.
+std::string NaturalKey(const std::string& name);
+
 } // namespace tavo

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -75,17 +76,23 @@ std::optional<std::string> ScanFolder(
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
     if (!dir)
         return FillIn(QCoreApplication::translate("FolderPage", "Unable to open '%1' directory.\n"), { folder });
-    std::vector<std::string> names;
+    // Each name with its sort key: sorting compares keys, not names read anew.
+    std::vector<std::pair<std::string, std::string>> names;
     while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
+        std::string name = entry->d_name;
         // Only a picture's name costs a look at the file.
-        if (name != "." && name != ".." && entry->d_type != DT_DIR && IsPictureName(name))
-            names.push_back(name);
+        if (name != "." && name != ".." && entry->d_type != DT_DIR && IsPictureName(name)) {
+            std::string key = NaturalKey(name);
+            names.emplace_back(std::move(key), std::move(name));
+        }
     }
-    std::sort(names.begin(), names.end(), NaturalLess);
+    std::sort(names.begin(), names.end());
+    // Six lines a cell and one a row.
+    lines.reserve(lines.size() + names.size() * 7 + 2);
 
     int index = 0;
-    for (const std::string& name : names) {
+    for (const auto& entry : names) {
+        const std::string& name = entry.second;
         const FileFacts file = ReadFileFactsAt(dirfd(dir.get()), name.c_str());
         if (!file.regular)
             continue;
@@ -110,22 +117,48 @@ std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& 
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
     const ViewerSettings& settings, Big5Encoder& encoder)
 {
-    const std::string script = ScriptString(label);
+    // Each line is written in place into one reserved string: a big folder
+    // writes thousands of cells.
     lines.emplace_back("<td align='center'>");
     lines.emplace_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
                        "margin: 0'>");
-    lines.push_back(
-        encoder.Encode("<a href=\"javascript:PicOnclick('" + script + "','view')\"><font size='2'>" + HtmlText(label)));
-    lines.push_back("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('" + script
-        + "','selected'," + index + ")\"></font></a>");
+    std::string link;
+    link.reserve(64 + label.size() * 3);
+    link.append("<a href=\"javascript:PicOnclick('");
+    const std::size_t scriptStart = link.size();
+    AppendScriptString(link, label);
+    const std::size_t scriptSize = link.size() - scriptStart;
+    std::string box;
+    box.reserve(96 + scriptSize + index.size());
+    box.append("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
+        .append(link, scriptStart, scriptSize)
+        .append("','selected',")
+        .append(index)
+        .append(")\"></font></a>");
+    link.append("','view')\"><font size='2'>");
+    AppendHtmlText(link, label);
+    lines.push_back(encoder.Encode(std::move(link)));
+    lines.push_back(std::move(box));
     lines.emplace_back("</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>");
-    lines.push_back("<img src='" + PictureAddress(path) + "' width='" + std::to_string(settings.ThumbWidth)
-        + "' height='" + std::to_string(settings.ThumbHeight) + "'></p></td></tr></table></td>");
+    std::string image;
+    image.reserve(96 + path.size() * 2);
+    image.append("<img src='");
+    AppendPictureAddress(image, path);
+    image.append("' width='")
+        .append(std::to_string(settings.ThumbWidth))
+        .append("' height='")
+        .append(std::to_string(settings.ThumbHeight))
+        .append("'></p></td></tr></table></td>");
+    lines.push_back(std::move(image));
 }
 
 std::string ThumbnailLabel(const std::string& name, std::int32_t size)
 {
-    return name + "  (" + SizeText(size, 8) + ")";
+    const std::string sizeText = SizeText(size, 8);
+    std::string label;
+    label.reserve(name.size() + sizeText.size() + 4);
+    label.append(name).append("  (").append(sizeText).append(")");
+    return label;
 }
 
 } // namespace tavo

@@ -20,4 +20,8 @@ std::string HtmlText(const std::string& bytes);
 // relay carries back as that byte.
 std::string ScriptString(const std::string& bytes);
 
+// The same, appended to out: a page of many names writes them in place.
+void AppendHtmlText(std::string& out, const std::string& bytes);
+void AppendScriptString(std::string& out, const std::string& bytes);
+
 } // namespace tavo

@@ -7,10 +7,10 @@ namespace {
 
 constexpr char RawQueryPrefix[] = "file=";
 
-bool IsValidUtf8(const std::string& bytes)
+bool IsValidUtf8(const std::string& bytes, std::size_t from)
 {
     char32_t codePoint = 0;
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    for (std::size_t pos = from; pos < bytes.size();) {
         const int length = DecodeUtf8At(bytes, pos, codePoint);
         if (length == 0)
             return false;
@@ -19,18 +19,58 @@ bool IsValidUtf8(const std::string& bytes)
     return true;
 }
 
+bool IsKeptInAddress(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~' || c == '/';
+}
+
+void AppendPercentEncoded(std::string& out, const std::string& path, std::size_t from)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (std::size_t i = from; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (IsKeptInAddress(byte)) {
+            out += char(byte);
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+}
+
 } // namespace
 
-std::string PictureAddress(const std::string& path)
+std::string PercentEncodedPath(const std::string& path)
+{
+    std::string out;
+    out.reserve(path.size() + 8);
+    AppendPercentEncoded(out, path, 0);
+    return out;
+}
+
+void AppendPictureAddress(std::string& out, const std::string& path)
 {
     // "//a.jpg" (a name joined to "/") would read as a host name: one leading
     // '/' names the same file.
     const std::size_t extraSlashes = path.find_first_not_of('/');
-    const QByteArray bytes = QByteArray::fromStdString(
-        extraSlashes != std::string::npos && extraSlashes > 1 ? path.substr(extraSlashes - 1) : path);
-    if (IsValidUtf8(bytes.toStdString()))
-        return bytes.toPercentEncoding("/").toStdString();
-    return "?" + std::string(RawQueryPrefix) + bytes.toHex().toStdString();
+    const std::size_t from = extraSlashes != std::string::npos && extraSlashes > 1 ? extraSlashes - 1 : 0;
+    if (IsValidUtf8(path, from)) {
+        AppendPercentEncoded(out, path, from);
+        return;
+    }
+    out += '?';
+    out += RawQueryPrefix;
+    out += QByteArray::fromStdString(path.substr(from)).toHex().toStdString();
+}
+
+std::string PictureAddress(const std::string& path)
+{
+    std::string out;
+    out.reserve(path.size() + 8);
+    AppendPictureAddress(out, path);
+    return out;
 }
 
 std::optional<std::string> PicturePath(const QByteArray& encodedPath, const QByteArray& encodedQuery)

@@ -16,6 +16,13 @@ namespace tavo {
 // bytes instead; no other address of ours has a query.
 std::string PictureAddress(const std::string& path);
 
+// The same, appended to out: a page of many pictures writes them in place.
+void AppendPictureAddress(std::string& out, const std::string& path);
+
+// Every byte of path but letters, digits, "-._~" and "/" as %XX, the same
+// bytes QByteArray::toPercentEncoding("/") gives, without its copies.
+std::string PercentEncodedPath(const std::string& path);
+
 // The path an address of the page's scheme names (its encoded path and
 // query, as the engine hands them over), or nothing when it names none.
 std::optional<std::string> PicturePath(const QByteArray& encodedPath, const QByteArray& encodedQuery);

@@ -3,6 +3,7 @@
 #include "core/base/Big5.h"
 
 #include <QCoreApplication>
+#include <cstring>
 
 namespace tavo {
 
@@ -34,11 +35,14 @@ QByteArray PageBytes(const PageLines& lines)
     std::size_t size = 0;
     for (const std::string& line : lines)
         size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(size));
+    // Filled by hand: a big folder's page has over a hundred thousand lines.
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    char* out = bytes.data();
     for (const std::string& line : lines) {
-        bytes.append(line.data(), static_cast<qsizetype>(line.size()));
-        bytes.append("\r\n", 2);
+        std::memcpy(out, line.data(), line.size());
+        out += line.size();
+        *out++ = '\r';
+        *out++ = '\n';
     }
     return bytes;
 }
