@@ -87,6 +87,42 @@
         <source>只能開啟本機的資料夾或照片：%1</source>
         <translation>Only a folder or picture on this computer can be opened: %1</translation>
     </message>
+    <message>
+        <source>Usage: TAVOPhoto [options] [PATH]
+TAVO Photo Viewer: browse a folder&apos;s pictures as thumbnails.
+
+Options:
+  -h, --help     Show this help and exit.
+  -v, --version  Show the version and exit.
+
+Arguments:
+  PATH           A folder to open, or a picture (.jpg, .bmp) to view in its
+                 folder; a file:// URI is taken as its path. Without PATH the
+                 program opens the start folder of its settings. Put -- before
+                 a PATH that starts with &apos;-&apos;.
+</source>
+        <translation>Usage: TAVOPhoto [options] [PATH]
+TAVO Photo Viewer: browse a folder&apos;s pictures as thumbnails.
+
+Options:
+  -h, --help     Show this help and exit.
+  -v, --version  Show the version and exit.
+
+Arguments:
+  PATH           A folder to open, or a picture (.jpg, .bmp) to view in its
+                 folder; a file:// URI is taken as its path. Without PATH the
+                 program opens the start folder of its settings. Put -- before
+                 a PATH that starts with &apos;-&apos;.
+</translation>
+    </message>
+    <message>
+        <source>no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); start it on a virtual display with: xvfb-run -a TAVOPhoto [PATH]</source>
+        <translation>no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); start it on a virtual display with: xvfb-run -a TAVOPhoto [PATH]</translation>
+    </message>
+    <message>
+        <source>only the first path is opened; ignored:%1</source>
+        <translation>only the first path is opened; ignored:%1</translation>
+    </message>
 </context>
 <context>
     <name>CopyToFolder</name>
@@ -591,6 +627,10 @@ or [Cancel] to close this window.</translation>
     <message>
         <source>Viewer Error: Please check the javascript which state in &apos;C++ function: DriveCombox1Change()&apos;!!</source>
         <translation>Viewer Error: Please check the javascript which state in &apos;C++ function: DriveCombox1Change()&apos;!!</translation>
+    </message>
+    <message>
+        <source>the window&apos;s place is not kept: %1</source>
+        <translation>the window&apos;s place is not kept: %1</translation>
     </message>
 </context>
 <context>

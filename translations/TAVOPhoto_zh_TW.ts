@@ -87,6 +87,41 @@
         <source>只能開啟本機的資料夾或照片：%1</source>
         <translation>只能開啟本機的資料夾或照片：%1</translation>
     </message>
+    <message>
+        <source>Usage: TAVOPhoto [options] [PATH]
+TAVO Photo Viewer: browse a folder&apos;s pictures as thumbnails.
+
+Options:
+  -h, --help     Show this help and exit.
+  -v, --version  Show the version and exit.
+
+Arguments:
+  PATH           A folder to open, or a picture (.jpg, .bmp) to view in its
+                 folder; a file:// URI is taken as its path. Without PATH the
+                 program opens the start folder of its settings. Put -- before
+                 a PATH that starts with &apos;-&apos;.
+</source>
+        <translation>用法：TAVOPhoto [選項] [PATH]
+TAVO Photo Viewer：以縮圖瀏覽資料夾裡的照片。
+
+選項：
+  -h, --help     顯示這份說明後結束。
+  -v, --version  顯示版本後結束。
+
+引數：
+  PATH           要開啟的資料夾，或要在所在資料夾中檢視的照片（.jpg、.bmp）；
+                 file:// URI 視為它所指的路徑。沒有 PATH 時，開啟設定中的
+                 起始資料夾。PATH 以「-」開頭時，請在它前面加上 --。
+</translation>
+    </message>
+    <message>
+        <source>no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); start it on a virtual display with: xvfb-run -a TAVOPhoto [PATH]</source>
+        <translation>沒有顯示環境（DISPLAY、WAYLAND_DISPLAY 與 QT_QPA_PLATFORM 都未設定）；可以在虛擬的顯示環境啟動：xvfb-run -a TAVOPhoto [PATH]</translation>
+    </message>
+    <message>
+        <source>only the first path is opened; ignored:%1</source>
+        <translation>只會開啟第一個路徑，其餘略過：%1</translation>
+    </message>
 </context>
 <context>
     <name>CopyToFolder</name>
@@ -588,6 +623,10 @@ The folder does not exist. Create it?</source>
     <message>
         <source>Viewer Error: Please check the javascript which state in &apos;C++ function: DriveCombox1Change()&apos;!!</source>
         <translation>瀏覽器錯誤：請檢查「C++ 函式 DriveCombox1Change()」所說的 JavaScript！！</translation>
+    </message>
+    <message>
+        <source>the window&apos;s place is not kept: %1</source>
+        <translation>無法保存視窗的位置：%1</translation>
     </message>
 </context>
 <context>

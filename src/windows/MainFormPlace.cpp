@@ -1,6 +1,7 @@
 #include "windows/MainFormUnit.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/files/IniFile.h"
 
 #include <QGuiApplication>
@@ -56,7 +57,8 @@ void TMainForm::KeepWindowPlace()
     } catch (const AppError& error) {
         // The window is going: a message box now would stop its close for
         // what is only its place. A settings file kept read-only stays so.
-        std::fprintf(stderr, "TAVOPhoto: the window's place is not kept: %s\n", error.what());
+        const std::string line = FillIn(tr("the window's place is not kept: %1"), { error.what() });
+        std::fprintf(stderr, "TAVOPhoto: %s\n", line.c_str());
     }
 }
 

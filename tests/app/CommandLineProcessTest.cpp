@@ -251,6 +251,52 @@ TEST_F(CommandLineProcessTest, AnswersWithoutStartingTheWindow)
     EXPECT_EQ(test::FolderNames(temp.Path()), std::set<std::string> { "TAVOPhoto" });
 }
 
+// The answers before the window follow the locale as the window does, with
+// no application object and no display.
+TEST_F(CommandLineProcessTest, AnswersInTheLanguageOfTheLocale)
+{
+    const std::string chineseUsage = "用法：TAVOPhoto [選項] [PATH]\n"
+                                     "TAVO Photo Viewer：以縮圖瀏覽資料夾裡的照片。\n";
+    const std::string englishUsage = "Usage: TAVOPhoto [options] [PATH]\n"
+                                     "TAVO Photo Viewer: browse a folder's pictures as thumbnails.\n";
+    const std::string chineseNoDisplay
+        = "TAVOPhoto: 沒有顯示環境（DISPLAY、WAYLAND_DISPLAY 與 QT_QPA_PLATFORM 都未設定）；"
+          "可以在虛擬的顯示環境啟動：xvfb-run -a TAVOPhoto [PATH]\n";
+    const std::string englishNoDisplay
+        = "TAVOPhoto: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
+          "start it on a virtual display with: xvfb-run -a TAVOPhoto [PATH]\n";
+    const struct {
+        std::vector<std::string> environment;
+        std::string usage; // the start of --help's answer
+        std::string noDisplay; // the whole answer without a display
+    } cases[] = {
+        { { "LC_ALL=zh_TW.UTF-8" }, chineseUsage, chineseNoDisplay },
+        { { "LANG=zh_CN.UTF-8" }, chineseUsage, chineseNoDisplay },
+        { { "LANG=en_US.UTF-8" }, englishUsage, englishNoDisplay },
+        { { "LC_ALL=fr_FR.UTF-8" }, englishUsage, englishNoDisplay },
+        { { "LC_ALL=zh_TW.UTF-8", "LANGUAGE=en" }, englishUsage, englishNoDisplay },
+        { { "LC_ALL=C.UTF-8", "LANGUAGE=zh_TW" }, englishUsage, englishNoDisplay },
+    };
+    for (const auto& c : cases) {
+        // The rest of the locale's variables unset.
+        std::vector<std::string> environment = c.environment;
+        for (const std::string name : { "LC_ALL=", "LANGUAGE=", "LC_MESSAGES=", "LANG=" }) {
+            if (std::none_of(environment.begin(), environment.end(),
+                    [&](const std::string& entry) { return entry.rfind(name, 0) == 0; }))
+                environment.push_back(name);
+        }
+        const std::string label = c.environment.front() + " " + c.environment.back();
+        Program help(temp.Path(), { "--help" }, false, environment);
+        EXPECT_EQ(help.Finish(), 0) << label;
+        EXPECT_EQ(help.out.substr(0, c.usage.size()), c.usage) << label;
+        EXPECT_EQ(help.err, "") << label;
+        Program start(temp.Path(), { temp.Path() }, false, environment);
+        EXPECT_EQ(start.Finish(), 1) << label;
+        EXPECT_EQ(start.err, c.noDisplay) << label;
+        EXPECT_EQ(start.out, "") << label;
+    }
+}
+
 TEST_F(CommandLineProcessTest, APathThatCannotBeOpenedIsNamedOnStandardError)
 {
     const std::string missing = temp.Path() + "/no such 'folder' \xB7\xD3\xff";

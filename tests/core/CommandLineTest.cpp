@@ -1,5 +1,6 @@
 #include "core/start/CommandLine.h"
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
 #include "core/start/StartPlace.h"
 
 #include "support/TestFiles.h"
@@ -76,47 +77,90 @@ TEST(CommandLine, FileUrisBecomeTheirPathsByteForByte)
     EXPECT_THROW(PathFromArgument("file://server/share/a.jpg"), AppError);
 }
 
+// A file the answers are written to, read back whole.
+struct Stream {
+    Stream()
+        : file(std::tmpfile())
+    {
+    }
+    ~Stream() { std::fclose(file); }
+    std::string Text() const
+    {
+        std::fflush(file);
+        std::rewind(file);
+        std::string text;
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
+    std::FILE* file;
+};
+
+int Answer(std::vector<std::string> arguments, Language language, std::string& out, std::string& err)
+{
+    Stream o, e;
+    arguments.insert(arguments.begin(), "TAVOPhoto");
+    const int status = AnswerWithoutWindow(ParseCommandLine(arguments), language, o.file, e.file);
+    out = o.Text();
+    err = e.Text();
+    return status;
+}
+
 TEST(CommandLine, AnswersWithoutAWindow)
 {
-    struct Stream {
-        Stream()
-            : file(std::tmpfile())
-        {
-        }
-        ~Stream() { std::fclose(file); }
-        std::string Text() const
-        {
-            std::fflush(file);
-            std::rewind(file);
-            std::string text;
-            for (int c; (c = std::fgetc(file)) != EOF;)
-                text += static_cast<char>(c);
-            return text;
-        }
-        std::FILE* file;
-    };
-    const auto answer = [](std::vector<std::string> arguments, std::string& out, std::string& err) {
-        Stream o, e;
-        arguments.insert(arguments.begin(), "TAVOPhoto");
-        const int status = AnswerWithoutWindow(ParseCommandLine(arguments), o.file, e.file);
-        out = o.Text();
-        err = e.Text();
-        return status;
-    };
     std::string out, err;
-    EXPECT_EQ(answer({ "--version" }, out, err), 0);
+    EXPECT_EQ(Answer({ "--version" }, Language::Source, out, err), 0);
     EXPECT_EQ(out, "TAVOPhoto " + std::string(TAVO_TEST_VERSION) + "\n");
-    EXPECT_EQ(answer({ "-h" }, out, err), 0);
+    EXPECT_EQ(Answer({ "-h" }, Language::Source, out, err), 0);
     EXPECT_NE(out.find("Usage: TAVOPhoto [options] [PATH]"), std::string::npos);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(answer({ "--bogus" }, out, err), 2);
+    EXPECT_EQ(Answer({ "--bogus" }, Language::Source, out, err), 2);
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find("bogus"), std::string::npos);
     EXPECT_NE(err.find("Usage: TAVOPhoto"), std::string::npos);
     // The test runs with a platform set: the window would start.
     ASSERT_TRUE(HasDisplay());
-    EXPECT_EQ(answer({ "/a", "/b c", "/d" }, out, err), -1);
+    EXPECT_EQ(Answer({ "/a", "/b c", "/d" }, Language::Source, out, err), -1);
     EXPECT_EQ(err, "TAVOPhoto: only the first path is opened; ignored: '/b c' '/d'\n");
+}
+
+// The answers come before the application object, so nothing is installed
+// in it: the language is the one given, with Qt's own parser errors in Qt's
+// translation, and names kept exact whatever they hold.
+TEST(CommandLine, AnswersInTheLanguageGiven)
+{
+    const std::string usage = "Usage: TAVOPhoto [options] [PATH]\n";
+    const std::string chineseUsage = "用法：TAVOPhoto [選項] [PATH]\n";
+    const struct {
+        Language language;
+        std::vector<std::string> arguments;
+        int status;
+        std::string out; // its start
+        std::string err; // its start
+    } cases[] = {
+        { Language::Source, { "-h" }, 0, usage, "" },
+        { Language::English, { "--help" }, 0, usage, "" },
+        { Language::TraditionalChinese, { "--help" }, 0, chineseUsage, "" },
+        { Language::Source, { "--b%1o'g" }, 2, "", "TAVOPhoto: Unknown option 'b%1o'g'.\n\n" + usage },
+        { Language::English, { "--b%1o'g" }, 2, "", "TAVOPhoto: Unknown option 'b%1o'g'.\n\n" + usage },
+        { Language::TraditionalChinese, { "--b%1o'g" }, 2, "", "TAVOPhoto: 未知選項「b%1o'g」。\n\n" + chineseUsage },
+        { Language::TraditionalChinese, { "-xy" }, 2, "", "TAVOPhoto: 未知選項：x, y。\n\n" + chineseUsage },
+        { Language::TraditionalChinese, { "--help=x" }, 2, "", "TAVOPhoto: 「--help」後發現非預期的值。\n\n" },
+        { Language::English, { "/a", "/b 'c' %1", "/d\xff" }, -1, "",
+            "TAVOPhoto: only the first path is opened; ignored: '/b 'c' %1' '/d\xff'\n" },
+        { Language::TraditionalChinese, { "/a", "/b 'c' %1", "/d\xff" }, -1, "",
+            "TAVOPhoto: 只會開啟第一個路徑，其餘略過： '/b 'c' %1' '/d\xff'\n" },
+    };
+    ASSERT_TRUE(HasDisplay());
+    for (const auto& c : cases) {
+        const std::string label = c.arguments.front() + " in " + std::to_string(int(c.language));
+        std::string out, err;
+        EXPECT_EQ(Answer(c.arguments, c.language, out, err), c.status) << label;
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out) << label;
+        EXPECT_EQ(err.substr(0, c.err.size()), c.err) << label;
+        EXPECT_EQ(out.empty(), c.out.empty()) << label;
+        EXPECT_EQ(err.empty(), c.err.empty()) << label;
+    }
 }
 
 class StartPathTest : public ::testing::Test {

@@ -154,9 +154,12 @@ TEST(TranslationTest, EveryTextIsTranslatedInBothLanguages)
                        "(?:<comment>.*?</comment>\\s*)?<translation( type=\"[a-z]+\")?>(.*?)</translation>"),
         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
-    // What may stay in Latin letters in Chinese: names, and the original's own captions.
+    // What may stay in Latin letters in Chinese: names, the original's own
+    // captions, and what is typed on the command line.
     const QRegularExpression names(QStringLiteral("TAVO|Photo|Viewer|JPEG|CP950|Windows|JavaScript|C\\+\\+|"
-                                                  "DriveCombox1Change|Fit|numerusform|&[a-z]+;|%n|\\(&[YN]\\)"));
+                                                  "DriveCombox1Change|Fit|numerusform|&[a-z]+;|%n|\\(&[YN]\\)|"
+                                                  "--help|--version|PATH|file://|URI|\\.jpg|\\.bmp|xvfb-run|"
+                                                  "WAYLAND_DISPLAY|DISPLAY|QT_QPA_PLATFORM"));
     for (const char* language : { "zh_TW", "en" }) {
         QFile file(QStringLiteral(TAVO_SOURCE_DIR "/translations/TAVOPhoto_%1.ts").arg(QLatin1String(language)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;

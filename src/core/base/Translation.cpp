@@ -81,23 +81,39 @@ std::string FillIn(const QString& text, std::initializer_list<std::string> argum
     return filled;
 }
 
-Translations::Translations(Language language, const QString& folder)
+TranslationFiles::TranslationFiles(Language language, const QString& folder)
 {
     if (language == Language::Source)
         return;
     const QString suffix = FileSuffix(language);
-    if (program_.load(QStringLiteral("TAVOPhoto_") + suffix, folder))
-        programInstalled_ = QCoreApplication::installTranslator(&program_);
-    if (qt_.load(QStringLiteral("qtbase_") + suffix, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        qtInstalled_ = QCoreApplication::installTranslator(&qt_);
+    programLoaded_ = program_.load(QStringLiteral("TAVOPhoto_") + suffix, folder);
+    qtLoaded_ = qt_.load(QStringLiteral("qtbase_") + suffix, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+QString TranslationFiles::Translate(const char* context, const char* source) const
+{
+    // The last installed is asked first, as QCoreApplication does.
+    QString text = qtLoaded_ ? qt_.translate(context, source) : QString();
+    if (text.isNull() && programLoaded_)
+        text = program_.translate(context, source);
+    return text.isNull() ? QString::fromUtf8(source) : text;
+}
+
+Translations::Translations(Language language, const QString& folder)
+    : files_(language, folder)
+{
+    if (files_.programLoaded_)
+        programInstalled_ = QCoreApplication::installTranslator(&files_.program_);
+    if (files_.qtLoaded_)
+        qtInstalled_ = QCoreApplication::installTranslator(&files_.qt_);
 }
 
 Translations::~Translations()
 {
     if (qtInstalled_)
-        QCoreApplication::removeTranslator(&qt_);
+        QCoreApplication::removeTranslator(&files_.qt_);
     if (programInstalled_)
-        QCoreApplication::removeTranslator(&program_);
+        QCoreApplication::removeTranslator(&files_.program_);
 }
 
 } // namespace tavo

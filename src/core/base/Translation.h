@@ -24,13 +24,34 @@ Language LanguageOfEnvironment();
 // and its bytes (a file name's, not always UTF-8) are kept as they are.
 std::string FillIn(const QString& text, std::initializer_list<std::string> arguments);
 
-// The program's translation and Qt's own (for its dialogs and buttons),
-// installed while this lives. A translation that is missing or damaged is not
-// installed: the source texts stay, never empty ones.
-class Translations {
+// The program's translation and Qt's own (for its dialogs and buttons), read
+// from their files. A translation that is missing or damaged is left out: its
+// texts stay the source ones, never empty ones.
+class TranslationFiles {
 public:
     // `folder` holds TAVOPhoto_<lang>.qm; Qt's qtbase_<lang>.qm come from
     // Qt's translations folder.
+    explicit TranslationFiles(Language language, const QString& folder = QStringLiteral(":/i18n"));
+    TranslationFiles(const TranslationFiles&) = delete;
+    TranslationFiles& operator=(const TranslationFiles&) = delete;
+
+    // The text as QCoreApplication::translate gives it with these installed,
+    // for what is printed before there is an application object to install
+    // them in (the command line's answers).
+    QString Translate(const char* context, const char* source) const;
+
+private:
+    friend class Translations;
+    QTranslator program_;
+    QTranslator qt_;
+    bool programLoaded_ = false;
+    bool qtLoaded_ = false;
+};
+
+// The translation files of a language, installed in the application object
+// while this lives.
+class Translations {
+public:
     explicit Translations(Language language, const QString& folder = QStringLiteral(":/i18n"));
     ~Translations();
     Translations(const Translations&) = delete;
@@ -39,8 +60,7 @@ public:
     bool ProgramInstalled() const { return programInstalled_; }
 
 private:
-    QTranslator program_;
-    QTranslator qt_;
+    TranslationFiles files_;
     bool programInstalled_ = false;
     bool qtInstalled_ = false;
 };

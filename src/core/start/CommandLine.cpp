@@ -56,6 +56,51 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     return true;
 }
 
+std::string UsageText(const TranslationFiles& texts)
+{
+    return texts
+        .Translate("CommandLine",
+            QT_TRANSLATE_NOOP("CommandLine",
+                "Usage: TAVOPhoto [options] [PATH]\n"
+                "TAVO Photo Viewer: browse a folder's pictures as thumbnails.\n"
+                "\n"
+                "Options:\n"
+                "  -h, --help     Show this help and exit.\n"
+                "  -v, --version  Show the version and exit.\n"
+                "\n"
+                "Arguments:\n"
+                "  PATH           A folder to open, or a picture (.jpg, .bmp) to view in its\n"
+                "                 folder; a file:// URI is taken as its path. Without PATH the\n"
+                "                 program opens the start folder of its settings. Put -- before\n"
+                "                 a PATH that starts with '-'.\n"))
+        .toStdString();
+}
+
+// QCommandLineParser's error, which it can only translate with an application
+// object, in Qt's own translation: its text is matched against the patterns
+// Qt fills in, and the same name is put into the translated pattern.
+std::string ParserError(const std::string& error, const TranslationFiles& texts)
+{
+    // Qt's texts, not ours: they stay out of the program's translations.
+    static constexpr const char* patterns[] = {
+        "Unknown option '%1'.",
+        "Unknown options: %1.",
+        "Unexpected value after '%1'.",
+        "Missing value after '%1'.",
+    };
+    for (const char* pattern : patterns) {
+        const std::string text = pattern;
+        const std::size_t marker = text.find("%1");
+        const std::string before = text.substr(0, marker);
+        const std::string after = text.substr(marker + 2);
+        if (error.size() >= before.size() + after.size() && error.rfind(before, 0) == 0
+            && error.compare(error.size() - after.size(), after.size(), after) == 0)
+            return FillIn(texts.Translate("QCommandLineParser", pattern),
+                { error.substr(before.size(), error.size() - before.size() - after.size()) });
+    }
+    return error;
+}
+
 bool IsSet(const char* name)
 {
     const char* value = std::getenv(name);
@@ -118,22 +163,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     return command;
 }
 
-std::string UsageText()
-{
-    return "Usage: TAVOPhoto [options] [PATH]\n"
-           "TAVO Photo Viewer: browse a folder's pictures as thumbnails.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     Show this help and exit.\n"
-           "  -v, --version  Show the version and exit.\n"
-           "\n"
-           "Arguments:\n"
-           "  PATH           A folder to open, or a picture (.jpg, .bmp) to view in its\n"
-           "                 folder; a file:// URI is taken as its path. Without PATH the\n"
-           "                 program opens the start folder of its settings. Put -- before\n"
-           "                 a PATH that starts with '-'.\n";
-}
-
 std::string VersionText()
 {
     return std::string("TAVOPhoto ") + TAVO_VERSION;
@@ -144,32 +173,38 @@ bool HasDisplay()
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
-int AnswerWithoutWindow(const CommandLine& command, std::FILE* out, std::FILE* err)
+int AnswerWithoutWindow(const CommandLine& command, Language language, std::FILE* out, std::FILE* err)
 {
+    // There is no application object yet to install the translations in.
+    const TranslationFiles texts(language);
     switch (command.action) {
     case CommandLine::Action::Help:
-        std::fputs(UsageText().c_str(), out);
+        std::fputs(UsageText(texts).c_str(), out);
         return 0;
     case CommandLine::Action::Version:
         std::fprintf(out, "%s\n", VersionText().c_str());
         return 0;
     case CommandLine::Action::BadUsage:
-        std::fprintf(err, "TAVOPhoto: %s\n\n%s", command.error.c_str(), UsageText().c_str());
+        std::fprintf(err, "TAVOPhoto: %s\n\n%s", ParserError(command.error, texts).c_str(), UsageText(texts).c_str());
         return 2;
     case CommandLine::Action::Start:
         break;
     }
     if (!HasDisplay()) {
-        std::fputs("TAVOPhoto: no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
-                   "start it on a virtual display with: xvfb-run -a TAVOPhoto [PATH]\n",
-            err);
+        const QString text = texts.Translate("CommandLine",
+            QT_TRANSLATE_NOOP("CommandLine",
+                "no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
+                "start it on a virtual display with: xvfb-run -a TAVOPhoto [PATH]"));
+        std::fprintf(err, "TAVOPhoto: %s\n", text.toStdString().c_str());
         return 1;
     }
     if (!command.ignored.empty()) {
         std::string names;
         for (const std::string& name : command.ignored)
             names += " '" + name + "'";
-        std::fprintf(err, "TAVOPhoto: only the first path is opened; ignored:%s\n", names.c_str());
+        const QString text = texts.Translate(
+            "CommandLine", QT_TRANSLATE_NOOP("CommandLine", "only the first path is opened; ignored:%1"));
+        std::fprintf(err, "TAVOPhoto: %s\n", FillIn(text, { names }).c_str());
     }
     return -1;
 }

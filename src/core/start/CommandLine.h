@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Translation.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,7 +27,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // another host.
 std::string PathFromArgument(const std::string& argument);
 
-std::string UsageText();
 std::string VersionText(); // "TAVOPhoto 1.0.0"
 
 // True when Qt has somewhere to show a window: an X or Wayland display, or a
@@ -33,8 +34,8 @@ std::string VersionText(); // "TAVOPhoto 1.0.0"
 bool HasDisplay();
 
 // Answers what needs no window (help, version, bad usage, no display) on the
-// given streams and returns the exit status; -1 when the window should start
-// (after a warning naming the paths that are ignored).
-int AnswerWithoutWindow(const CommandLine& command, std::FILE* out, std::FILE* err);
+// given streams, in the language given, and returns the exit status; -1 when
+// the window should start (after a warning naming the paths that are ignored).
+int AnswerWithoutWindow(const CommandLine& command, Language language, std::FILE* out, std::FILE* err);
 
 } // namespace tavo
