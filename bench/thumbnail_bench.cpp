@@ -423,6 +423,18 @@ PageTimes WaitForPictures(QWebEnginePage* page, std::chrono::steady_clock::time_
 
 const QByteArray kEmptyPage = "<html><body></body></html>";
 
+// view shown at 1280 x 800 on the empty page, pictures of the next page
+// watched.
+void ShowEmptyPage(tavo::WebView& view, int pictures)
+{
+    view.resize(1280, 800);
+    view.show();
+    WatchPictures(view.Page(), pictures);
+    tavo::LoadPageIntoView(view, kEmptyPage);
+    while (view.Loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void BM_PageWithThumbnails(benchmark::State& state)
 {
     const PhotoFolder& folder = Photos(kPhotos);
@@ -431,12 +443,7 @@ void BM_PageWithThumbnails(benchmark::State& state)
         // A new view: a new, empty thumbnail cache, in memory and shared.
         FreshThumbnailCache shared;
         tavo::WebView view;
-        view.resize(1280, 800);
-        view.show();
-        WatchPictures(view.Page(), kPhotos);
-        tavo::LoadPageIntoView(view, kEmptyPage);
-        while (view.Loading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ShowEmptyPage(view, kPhotos);
 
         auto start = std::chrono::steady_clock::now();
         tavo::LoadPageIntoView(view, page);
@@ -495,24 +502,14 @@ void BM_LeaveALoadingPage(benchmark::State& state)
         double idle = 0;
         {
             tavo::WebView view;
-            view.resize(1280, 800);
-            view.show();
-            WatchPictures(view.Page(), kFirstScreenful);
-            tavo::LoadPageIntoView(view, kEmptyPage);
-            while (view.Loading())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            ShowEmptyPage(view, kFirstScreenful);
             const auto start = std::chrono::steady_clock::now();
             tavo::LoadPageIntoView(view, FolderPageBytes(small));
             idle = WaitForPictures(view.Page(), start).all;
         }
         tavo::WebView view;
-        view.resize(1280, 800);
-        view.show();
         WatchPictures(view.Page(), kPhotosOfALoadingPage);
-        WatchPictures(view.Page(), kFirstScreenful);
-        tavo::LoadPageIntoView(view, kEmptyPage);
-        while (view.Loading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ShowEmptyPage(view, kFirstScreenful);
         // The big page's first screenful shown, and a second of loading more.
         bool shown = false;
         const QMetaObject::Connection connection = QObject::connect(
@@ -550,12 +547,7 @@ std::string self;
 int RunChild(const std::string& folder)
 {
     tavo::WebView view;
-    view.resize(1280, 800);
-    view.show();
-    WatchPictures(view.Page(), kPhotos);
-    tavo::LoadPageIntoView(view, kEmptyPage);
-    while (view.Loading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ShowEmptyPage(view, kPhotos);
     const auto start = std::chrono::steady_clock::now();
     tavo::LoadPageIntoView(view, FolderPageBytes(folder));
     std::printf("%.6f\n", WaitForPictures(view.Page(), start).all);
@@ -705,12 +697,7 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
     for (auto _ : state) {
         FreshSharedCache fresh;
         tavo::WebView view;
-        view.resize(1280, 800);
-        view.show();
-        WatchPictures(view.Page(), count);
-        tavo::LoadPageIntoView(view, kEmptyPage);
-        while (view.Loading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ShowEmptyPage(view, count);
         const double cpuBefore = ProcessesCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         tavo::LoadPageIntoView(view, page);
