@@ -20,18 +20,22 @@ constexpr int WheelNotch = 120;
 PictureInput::PictureInput(QScrollArea& box, std::vector<ViewerCommand> accepted)
     : QObject(&box)
     , box_(box)
+    , viewport_(box.viewport())
+    , picture_(box.widget())
     , accepted_(std::move(accepted))
 {
     box_.installEventFilter(this);
-    box_.viewport()->installEventFilter(this);
-    if (box_.widget())
-        box_.widget()->installEventFilter(this);
+    viewport_->installEventFilter(this);
+    if (picture_)
+        picture_->installEventFilter(this);
 }
 
 bool PictureInput::eventFilter(QObject* watched, QEvent* event)
 {
     // The picture's events come first; those it leaves go on to the viewport.
-    const bool onView = watched == box_.viewport() || watched == box_.widget();
+    // Compared as addresses only: the box's children send events while the
+    // box itself is being destroyed, when it is no scroll area any more.
+    const bool onView = watched == viewport_ || (picture_ != nullptr && watched == picture_);
     switch (event->type()) {
     case QEvent::KeyPress:
         return watched == &box_ && Key(static_cast<QKeyEvent&>(*event));
@@ -43,7 +47,7 @@ bool PictureInput::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         return onView && Mouse(static_cast<QWidget&>(*watched), static_cast<QMouseEvent&>(*event));
     case QEvent::Resize:
-        if (watched == box_.viewport())
+        if (watched == viewport_)
             emit ViewResized(static_cast<QResizeEvent*>(event)->oldSize());
         return false;
     default:

@@ -50,6 +50,10 @@ private:
     void Raise(ViewerCommand command, QPoint anchor);
 
     QScrollArea& box_;
+    // The box's viewport and picture when this was made, for telling whose
+    // event it is.
+    QObject* viewport_;
+    QObject* picture_;
     std::vector<ViewerCommand> accepted_;
     bool running_ = false;
     bool repeatWaiting_ = false;

@@ -129,7 +129,7 @@ TEST_F(PictureKeysTest, KeysViewThePagesPicturesInItsOrderAsClicksOnTheirLabels)
         const qint64 before = form->PicView->Picture().cacheKey();
         const QString caption = form->FileDescript->text();
         Press(step.key);
-        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         EXPECT_EQ(form->FileDescript->text(), Caption(page[step.shown]));
         EXPECT_EQ(form->PicView->Picture().width(), 20 + 10 * int(step.shown));
         EXPECT_EQ(form->TabSet1->TabIndex(), 1);
@@ -253,7 +253,7 @@ TEST_F(PictureKeysTest, ZoomStepsAroundThePointerFitAndActualSizeByKeysWheelAndD
         { Qt::Key_F, { 533, 400 } },
     };
     for (const auto& step : keys) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(step.key)));
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         const QPointF middle = PictureAt(box.viewport()->rect().center());
         Press(step.key);
         EXPECT_EQ(view.size(), step.size);
