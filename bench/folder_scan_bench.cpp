@@ -65,20 +65,20 @@ void BM_ScanAndWritePage(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ListAndStatEveryEntry)
-    ->ArgName("all_pictures")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ScanAndWritePage)
-    ->ArgName("all_pictures")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// A folder where some entries are pictures, then one of pictures only; five
+// repetitions, their aggregates only.
+void EitherFolder(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("all_pictures")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ListAndStatEveryEntry)->Apply(EitherFolder);
+BENCHMARK(BM_ScanAndWritePage)->Apply(EitherFolder);
 
 } // namespace
 

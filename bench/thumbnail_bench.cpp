@@ -786,35 +786,30 @@ void BM_PeakMemoryOfABigFolder(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ServiceAlone)
-    ->ArgName("progressive")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_ServiceWithSharedCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_Vipsthumbnail)
-    ->ArgName("progressive")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_PageWithThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_PageWithRawFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_SecondRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_LeaveALoadingPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// Each measurement is one run timed by the benchmark itself, three times.
+void TimedThrice(benchmark::internal::Benchmark* bench)
+{
+    bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+}
+
+// Baseline photos, then progressive ones.
+void Progressive(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("progressive")->Arg(0)->Arg(1);
+}
+
+BENCHMARK(BM_ServiceAlone)->Apply(Progressive)->Apply(TimedThrice);
+BENCHMARK(BM_ServiceWithSharedCache)->Apply(TimedThrice);
+BENCHMARK(BM_Vipsthumbnail)->Apply(Progressive)->Apply(TimedThrice);
+BENCHMARK(BM_PageWithThumbnails)->Apply(TimedThrice);
+BENCHMARK(BM_PageWithRawFiles)->Apply(TimedThrice);
+BENCHMARK(BM_SecondRun)->Apply(TimedThrice);
+BENCHMARK(BM_LeaveALoadingPage)->Apply(TimedThrice);
 BENCHMARK(BM_EveryThumbnailOfABigFolder)
     ->ArgName("pictures")
     ->Arg(1000)
     ->Arg(kPicturesOfABigFolder)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Apply(TimedThrice);
 BENCHMARK(BM_PeakMemoryOfABigFolder)
     ->ArgName("pictures")
     ->Arg(1000)
