@@ -5,6 +5,7 @@
 #include "core/files/WriteProtection.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -205,6 +206,19 @@ std::string IniFile::Text() const
     if (finalNewline_)
         text += '\n';
     return text;
+}
+
+void IniFile::SaveChanges(const std::string& path, const std::vector<Change>& changes)
+{
+    const auto changed = [](const Change& change) { return change.after != change.before; };
+    if (std::none_of(changes.begin(), changes.end(), changed))
+        return;
+    IniFile file = Load(path);
+    for (const Change& change : changes) {
+        if (changed(change))
+            file.SetString(change.section, change.key, change.after);
+    }
+    file.Save();
 }
 
 void IniFile::Save() const

@@ -39,6 +39,18 @@ public:
     // One private-profile write: SetString, then Save.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
+    // A key's text as it was read and as it is to be.
+    struct Change {
+        std::string section;
+        std::string key;
+        std::string before;
+        std::string after;
+    };
+    // Writes the keys whose text changed into the file at path as it is now,
+    // in one Save, so another running copy's changes to other keys stay; a
+    // file where nothing changed is neither read nor written.
+    static void SaveChanges(const std::string& path, const std::vector<Change>& changes);
+
     const std::string& Path() const { return path_; }
 
     static constexpr std::size_t MaxValueBytes = 2047;

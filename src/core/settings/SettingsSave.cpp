@@ -6,9 +6,8 @@
 #include "core/files/IniFile.h"
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace tavo {
 namespace {
@@ -55,16 +54,10 @@ ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown,
 
     // One write of the whole file: a failure half-way would otherwise leave
     // some keys new and others old.
-    // A save that changes nothing leaves the file unread and unwritten.
-    const auto changed = [&](const Key& key) { return typed.*key.text != shown.*key.text; };
-    if (std::none_of(std::begin(Keys), std::end(Keys), changed))
-        return settings;
-    IniFile file = IniFile::Load(path);
-    for (const Key& key : Keys) {
-        if (changed(key))
-            file.SetString(key.section, key.name, typed.*key.text);
-    }
-    file.Save();
+    std::vector<IniFile::Change> changes;
+    for (const Key& key : Keys)
+        changes.push_back({ key.section, key.name, shown.*key.text, typed.*key.text });
+    IniFile::SaveChanges(path, changes);
     return settings;
 }
 

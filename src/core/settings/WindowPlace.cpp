@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace tavo {
 namespace {
@@ -58,20 +59,10 @@ StoredWindowPlace ReadWindowPlace(const IniFile& file, const WindowPlace& defaul
 void SaveWindowPlace(const std::string& path, const StoredWindowPlace& stored, const WindowPlace& now)
 {
     const std::array<int, std::size(Keys)> numbers = Numbers(now);
-    std::array<std::string, std::size(Keys)> texts;
-    bool changed = false;
-    for (std::size_t i = 0; i < std::size(Keys); ++i) {
-        texts[i] = std::to_string(numbers[i]);
-        changed = changed || texts[i] != stored.texts[i];
-    }
-    if (!changed)
-        return;
-    IniFile file = IniFile::Load(path);
-    for (std::size_t i = 0; i < std::size(Keys); ++i) {
-        if (texts[i] != stored.texts[i])
-            file.SetString(Section, Keys[i].name, texts[i]);
-    }
-    file.Save();
+    std::vector<IniFile::Change> changes;
+    for (std::size_t i = 0; i < std::size(Keys); ++i)
+        changes.push_back({ Section, Keys[i].name, stored.texts[i], std::to_string(numbers[i]) });
+    IniFile::SaveChanges(path, changes);
 }
 
 QRect FitIntoArea(const QRect& rect, const QRect& area)
