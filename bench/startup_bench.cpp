@@ -1,6 +1,6 @@
 // Time from starting a process until it reports "ready": the program's start
 // beside the web engine's own, measured in the same run.
-//   build/bench/startup_bench
+//   build/bench/startup_bench  (ProgramBesideBareEngine: the two in pairs)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,6 +65,28 @@ void BM_ProgramStartFirstPage(benchmark::State& state)
     Run(state, STARTUP_APP, "page");
 }
 
+// The program and the bare engine started in turn, a pair per repetition,
+// so that the machine's drift falls on both alike; the order within a pair
+// alternates. Time: the program's; ratio: the program's over the engine's.
+void BM_ProgramBesideBareEngine(benchmark::State& state)
+{
+    static int pair = 0;
+    for (auto _ : state) {
+        double bare = 0;
+        double program = 0;
+        if (pair++ % 2 == 0) {
+            bare = SecondsUntilReady(STARTUP_BARE_ENGINE, nullptr);
+            program = SecondsUntilReady(STARTUP_APP, nullptr);
+        } else {
+            program = SecondsUntilReady(STARTUP_APP, nullptr);
+            bare = SecondsUntilReady(STARTUP_BARE_ENGINE, nullptr);
+        }
+        state.SetIterationTime(program);
+        state.counters["bare_engine_ms"] = bare * 1e3;
+        state.counters["ratio"] = program / bare;
+    }
+}
+
 #define STARTUP_BENCHMARK(name)                                                                                        \
     BENCHMARK(name)                                                                                                    \
         ->UseManualTime()                                                                                              \
@@ -75,6 +97,7 @@ void BM_ProgramStartFirstPage(benchmark::State& state)
 STARTUP_BENCHMARK(BM_BareEngineStart);
 STARTUP_BENCHMARK(BM_ProgramStart);
 STARTUP_BENCHMARK(BM_ProgramStartFirstPage);
+STARTUP_BENCHMARK(BM_ProgramBesideBareEngine);
 
 } // namespace
 
