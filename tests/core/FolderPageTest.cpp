@@ -148,9 +148,9 @@ TEST(FolderPage, StartsARowEveryThumbsPerRowCells)
     Big5Encoder encoder;
     ScanFolder(lines, temp.Path(), settings, encoder);
     std::vector<std::string> shape;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (line == "<tr>" || line == "</tr><tr>")
-            shape.push_back(line);
+            shape.emplace_back(line);
         else if (line == "<td align='center'>")
             shape.push_back("cell");
     }
@@ -172,9 +172,9 @@ TEST(FolderPage, ListsFilesAndLinksToFilesOnly)
     Big5Encoder encoder;
     ScanFolder(lines, temp.Path(), ViewerSettings(), encoder);
     std::vector<std::string> listed;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (line.rfind("<img src='", 0) == 0)
-            listed.push_back(line.substr(10, line.find('\'', 10) - 10));
+            listed.emplace_back(line.substr(10, line.find('\'', 10) - 10));
     }
     const std::vector<std::string> expected
         = { PictureAddress(temp.Path() + "/link.jpg"), PictureAddress(temp.Path() + "/real.jpg") };
@@ -242,10 +242,10 @@ TEST(FolderPage, APictureThatCannotBeReadIsListedWithSizeZero)
             sizes.push_back(FileSizeOf(file));
     }
     std::vector<std::string> labels;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         const std::size_t at = line.find("<font size='2'>");
         if (at != std::string::npos)
-            labels.push_back(line.substr(at + 15));
+            labels.emplace_back(line.substr(at + 15));
     }
     ASSERT_EQ(labels.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -11,6 +11,10 @@ bool IsValidUtf8(const std::string& bytes, std::size_t from)
 {
     char32_t codePoint = 0;
     for (std::size_t pos = from; pos < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const int length = DecodeUtf8At(bytes, pos, codePoint);
         if (length == 0)
             return false;
