@@ -24,9 +24,9 @@ namespace {
 // Any fixed address that names no real host: the form is never submitted.
 constexpr char FormAddress[] = "http://thumbnails.invalid/";
 
-// The fixed bytes of a cell's six lines and its share of a row's, with
-// room for the numbers in them.
-constexpr std::size_t CellBytes = 480;
+// The fixed bytes of a cell's six lines and its share of a row's (448 with
+// a five-digit index), the label's size text thrice and the path's '/'.
+constexpr std::size_t CellBytes = 512;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -172,19 +172,20 @@ void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::st
     lines.push_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
                     "margin: 0'>");
     std::string& page = lines.Buffer();
-    const std::size_t linkStart = page.size();
     page.append("<a href=\"javascript:PicOnclick('");
     const std::size_t scriptStart = page.size();
     AppendScriptString(page, label);
     const std::size_t scriptSize = page.size() - scriptStart;
     page.append("','view')\"><font size='2'>");
+    // The only text of a cell that may be more than ASCII, which CP950
+    // leaves as it is: the label's, encoded where it stands.
+    const std::size_t textStart = page.size();
     AppendHtmlText(page, label);
-    // The only line of a cell that may hold more than ASCII: the label's text.
-    encoder.EncodeFrom(page, linkStart);
+    encoder.EncodeFrom(page, textStart);
     lines.EndLine();
-    // The script string is ASCII, so the encoding left it where it was.
+    // The script string again, from the line just ended.
     page.append("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
-        .append(page, scriptStart, scriptSize)
+        .append(lines.LastLine().substr(scriptStart, scriptSize))
         .append("','selected',");
     page.append(index).append(")\"></font></a>");
     lines.EndLine();

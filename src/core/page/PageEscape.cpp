@@ -101,8 +101,15 @@ void AppendScriptString(std::string& out, std::string_view bytes)
 {
     // An ASCII byte decodes to the UTF-16 unit of the same value.
     if (IsAscii(bytes)) {
-        for (const char c : bytes)
-            AppendScriptUnit(out, char16_t(c));
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (ScriptPlain.plain[static_cast<unsigned char>(bytes[i])])
+                continue;
+            out.append(bytes, run, i - run);
+            AppendScriptUnit(out, char16_t(bytes[i]));
+            run = i + 1;
+        }
+        out.append(bytes, run, std::string_view::npos);
         return;
     }
     for (const QChar c : DecodeFileBytes(std::string(bytes)))

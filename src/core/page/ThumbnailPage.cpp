@@ -20,35 +20,43 @@ PageLines::PageLines(std::initializer_list<std::string_view> lines)
 
 void PageLines::push_back(std::string_view line)
 {
-    bytes_.append(line);
-    EndLine();
+    lastLine_ = std::size_t(bytes_.size());
+    bytes_.append(line.data(), qsizetype(line.size())).append(LineEnd.data(), qsizetype(LineEnd.size()));
+    ++count_;
 }
 
 void PageLines::EndLine()
 {
-    bytes_.append(LineEnd);
-    ++count_;
+    push_back(open_);
+    open_.clear();
+}
+
+std::string_view PageLines::LastLine() const
+{
+    return std::string_view(bytes_.constData() + lastLine_, std::size_t(bytes_.size()) - lastLine_ - LineEnd.size());
 }
 
 void PageLines::reserve(std::size_t more)
 {
-    bytes_.reserve(bytes_.size() + more);
+    bytes_.reserve(bytes_.size() + qsizetype(more));
 }
 
 void PageLines::clear()
 {
-    std::string().swap(bytes_);
+    bytes_ = QByteArray();
+    open_ = std::string();
     count_ = 0;
+    lastLine_ = 0;
 }
 
 PageLines::const_iterator PageLines::begin() const
 {
-    return const_iterator(bytes_, 0);
+    return const_iterator(std::string_view(bytes_.constData(), std::size_t(bytes_.size())), 0);
 }
 
 PageLines::const_iterator PageLines::end() const
 {
-    return const_iterator(bytes_, bytes_.size());
+    return const_iterator(std::string_view(bytes_.constData(), std::size_t(bytes_.size())), std::size_t(bytes_.size()));
 }
 
 PageLines::const_iterator::const_iterator(std::string_view bytes, std::size_t at)
@@ -96,8 +104,7 @@ std::string BrowsingHeading()
 
 QByteArray PageBytes(const PageLines& lines)
 {
-    const std::string& bytes = lines.Bytes();
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return lines.Bytes();
 }
 
 } // namespace tavo

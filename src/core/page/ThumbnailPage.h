@@ -11,9 +11,10 @@ namespace tavo {
 
 // The thumbnail page being written: its CP950 bytes in one buffer, every line
 // followed by CR LF, the last one too. A big folder's page has over a hundred
-// thousand lines; one buffer spares a string each and their freeing. No line
-// holds a CR LF of its own (every text in it is escaped), so the lines can be
-// read back by splitting the bytes.
+// thousand lines; one buffer spares a string each and their freeing, and it
+// is the very bytes handed to the view (shared, not copied). No line holds a
+// CR LF of its own (every text in it is escaped), so the lines can be read
+// back by splitting the bytes.
 class PageLines {
 public:
     class const_iterator;
@@ -23,9 +24,12 @@ public:
 
     void push_back(std::string_view line);
 
-    // A line written in place: its bytes appended to Buffer(), then EndLine().
-    std::string& Buffer() { return bytes_; }
+    // A line written in place: its bytes appended to Buffer() (empty until
+    // then), and EndLine() adds them to the page, before any other line.
+    std::string& Buffer() { return open_; }
     void EndLine();
+    // The line added last, without its CR LF.
+    std::string_view LastLine() const;
 
     // Room for so many more bytes, so a page's writing grows the buffer once.
     void reserve(std::size_t more);
@@ -35,14 +39,16 @@ public:
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    const std::string& Bytes() const { return bytes_; }
+    const QByteArray& Bytes() const { return bytes_; }
 
     const_iterator begin() const;
     const_iterator end() const;
 
 private:
-    std::string bytes_;
+    QByteArray bytes_;
+    std::string open_;
     std::size_t count_ = 0;
+    std::size_t lastLine_ = 0;
 };
 
 // The lines one by one, without their CR LF.
@@ -75,6 +81,7 @@ void WriteEmptyPage(PageLines& lines);
 std::string BrowsingHeading();
 
 // The bytes of a page: every line followed by CR LF, the last one too.
+// They share the page's buffer.
 QByteArray PageBytes(const PageLines& lines);
 
 } // namespace tavo
