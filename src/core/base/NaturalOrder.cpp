@@ -74,8 +74,8 @@ void AppendNaturalKey(std::string& key, std::string_view name)
         // A run: '0', its count of digits past leading zeros (4 bytes, high
         // first), then those digits; shorter numbers come first.
         const auto length = static_cast<std::uint32_t>(end - start);
-        const char mark[] = { '0', char((length >> 24) & 0xFF), char((length >> 16) & 0xFF),
-            char((length >> 8) & 0xFF), char(length & 0xFF) };
+        const char mark[] = { '0', char((length >> 24) & 0xFF), char((length >> 16) & 0xFF), char((length >> 8) & 0xFF),
+            char(length & 0xFF) };
         key.append(mark, sizeof mark).append(name, start, end - start);
         i = end;
     }

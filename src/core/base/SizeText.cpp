@@ -25,8 +25,7 @@ void AppendSizeText(std::string& out, std::int32_t size, int width)
     } while (whole != 0);
     const char* radix = nl_langinfo(RADIXCHAR);
     const std::size_t radixSize = std::strlen(radix);
-    const std::size_t numberSize
-        = (size < 0 ? 1 : 0) + std::size_t(digits + sizeof digits - first) + radixSize + 1;
+    const std::size_t numberSize = (size < 0 ? 1 : 0) + std::size_t(digits + sizeof digits - first) + radixSize + 1;
     // A negative width aligns left, as printf's does.
     const std::size_t places = std::size_t(width < 0 ? -std::int64_t(width) : width);
     const std::size_t blanks = numberSize < places ? places - numberSize : 0;

@@ -76,7 +76,7 @@ void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encode
     lines.push_back("var theForm = document.TestForm;");
     // With a single box the form holds the box itself, not a list of boxes.
     lines.push_back("value = (theForm.ChkBox.length === undefined ? theForm.ChkBox : "
-                       "theForm.ChkBox[objIndex]).checked;");
+                    "theForm.ChkBox[objIndex]).checked;");
     lines.push_back("location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+','+ "
         + Q + "+ value + " + Q + "+ ');'");
     lines.push_back("}");
@@ -87,7 +87,7 @@ void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encode
     lines.push_back("<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>");
     lines.push_back(encoder.Encode("<p ID='HeadLine'>" + BrowsingHeading() + HtmlText(folder) + "</p></font></b>"));
     lines.push_back("</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: "
-                       "100%; margin: 0'></p>");
+                    "100%; margin: 0'></p>");
     lines.push_back("<table border=0 width='100%'>");
 }
 

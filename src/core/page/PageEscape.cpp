@@ -2,7 +2,6 @@
 
 #include "core/base/FileText.h"
 
-
 namespace tavo {
 namespace {
 
@@ -72,8 +71,8 @@ void AppendScriptUnit(std::string& out, char16_t unit)
         return;
     }
     static const char hex[] = "0123456789abcdef";
-    const char escape[] = { '\\', 'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF],
-        hex[unit & 0xF] };
+    const char escape[]
+        = { '\\', 'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF], hex[unit & 0xF] };
     out.append(escape, sizeof escape);
 }
 
