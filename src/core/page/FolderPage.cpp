@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <dirent.h>
 #include <memory>
 #include <string_view>
@@ -32,13 +33,45 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// A picture's sort key and name: where each stands in the scan's buffer.
+// A picture's sort key and name: where each stands in the scan's buffer,
+// and the key's first bytes after those that every key shares.
 struct ListedName {
     std::size_t key;
     std::size_t keySize;
     std::size_t name;
     std::size_t nameSize;
+    std::uint64_t lead;
 };
+
+// Sorts names by key, then by name. Most comparisons end at the keys'
+// leads: eight bytes after the part all keys share, high first, padded
+// with zeros. Leads that differ order their keys as the keys' bytes do (a
+// key that ends first is a prefix of the other, so it comes first either
+// way); equal leads compare the whole keys.
+void SortNames(std::vector<ListedName>& names, std::string_view texts)
+{
+    const auto key = [texts](const ListedName& listed) { return texts.substr(listed.key, listed.keySize); };
+    std::size_t shared = names.empty() ? 0 : names.front().keySize;
+    for (const ListedName& listed : names) {
+        const std::string_view first = key(names.front()), other = key(listed);
+        std::size_t same = 0;
+        while (same < shared && same < other.size() && first[same] == other[same])
+            ++same;
+        shared = same;
+    }
+    for (ListedName& listed : names) {
+        const std::string_view rest = key(listed).substr(shared);
+        listed.lead = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            listed.lead = (listed.lead << 8) | (i < rest.size() ? static_cast<unsigned char>(rest[i]) : 0u);
+    }
+    std::sort(names.begin(), names.end(), [&](const ListedName& a, const ListedName& b) {
+        if (a.lead != b.lead)
+            return a.lead < b.lead;
+        const int byKey = key(a).compare(key(b));
+        return byKey != 0 ? byKey < 0 : texts.substr(a.name, a.nameSize) < texts.substr(b.name, b.nameSize);
+    });
+}
 
 // A number's decimal digits, with no string of their own.
 class Digits {
@@ -124,11 +157,7 @@ std::optional<std::string> ScanFolder(
             nameBytes += name.size();
         }
     }
-    std::sort(names.begin(), names.end(), [&texts](const ListedName& a, const ListedName& b) {
-        const std::string_view all = texts;
-        const int byKey = all.substr(a.key, a.keySize).compare(all.substr(b.key, b.keySize));
-        return byKey != 0 ? byKey < 0 : all.substr(a.name, a.nameSize) < all.substr(b.name, b.nameSize);
-    });
+    SortNames(names, texts);
     // What plain names need, so the page's buffer grows once: each name
     // stands in a cell four times, the folder once.
     lines.reserve(names.size() * (CellBytes + folder.size()) + 4 * nameBytes + 64);
@@ -166,38 +195,37 @@ std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& 
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, std::string_view index,
     const ViewerSettings& settings, Big5Encoder& encoder)
 {
-    // Each line is written in place into the page's buffer: a big folder
-    // writes thousands of cells.
-    lines.push_back("<td align='center'>");
-    lines.push_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
-                    "margin: 0'>");
-    std::string& page = lines.Buffer();
-    page.append("<a href=\"javascript:PicOnclick('");
-    const std::size_t scriptStart = page.size();
-    AppendScriptString(page, label);
-    const std::size_t scriptSize = page.size() - scriptStart;
-    page.append("','view')\"><font size='2'>");
+    // The cell is written in place, its fixed texts with their line ends in
+    // one piece each, and joins the page at once: a big folder writes
+    // thousands of cells.
+    std::string& cell = lines.Buffer();
+    cell.append("<td align='center'>\r\n"
+                "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<a href=\"javascript:PicOnclick('");
+    const std::size_t scriptStart = cell.size();
+    AppendScriptString(cell, label);
+    const std::size_t scriptSize = cell.size() - scriptStart;
+    cell.append("','view')\"><font size='2'>");
     // The only text of a cell that may be more than ASCII, which CP950
     // leaves as it is: the label's, encoded where it stands.
-    const std::size_t textStart = page.size();
-    AppendHtmlText(page, label);
-    encoder.EncodeFrom(page, textStart);
-    lines.EndLine();
-    // The script string again, from the line just ended.
-    page.append("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
-        .append(lines.LastLine().substr(scriptStart, scriptSize))
-        .append("','selected',");
-    page.append(index).append(")\"></font></a>");
-    lines.EndLine();
-    lines.push_back("</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>");
-    page.append("<img src='");
-    AppendPictureAddress(page, path);
-    page.append("' width='");
-    page.append(Digits(settings.ThumbWidth).Text());
-    page.append("' height='");
-    page.append(Digits(settings.ThumbHeight).Text());
-    page.append("'></p></td></tr></table></td>");
-    lines.EndLine();
+    const std::size_t textStart = cell.size();
+    AppendHtmlText(cell, label);
+    encoder.EncodeFrom(cell, textStart);
+    // The script string again, from the line above.
+    cell.append("\r\n<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
+        .append(cell, scriptStart, scriptSize)
+        .append("','selected',")
+        .append(index)
+        .append(")\"></font></a>\r\n"
+                "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<img src='");
+    AppendPictureAddress(cell, path);
+    cell.append("' width='")
+        .append(Digits(settings.ThumbWidth).Text())
+        .append("' height='")
+        .append(Digits(settings.ThumbHeight).Text())
+        .append("'></p></td></tr></table></td>\r\n");
+    lines.AddWritten(6);
 }
 
 std::string ThumbnailLabel(const std::string& name, std::int32_t size)

@@ -20,20 +20,15 @@ PageLines::PageLines(std::initializer_list<std::string_view> lines)
 
 void PageLines::push_back(std::string_view line)
 {
-    lastLine_ = std::size_t(bytes_.size());
     bytes_.append(line.data(), qsizetype(line.size())).append(LineEnd.data(), qsizetype(LineEnd.size()));
     ++count_;
 }
 
-void PageLines::EndLine()
+void PageLines::AddWritten(std::size_t lines)
 {
-    push_back(open_);
+    bytes_.append(open_.data(), qsizetype(open_.size()));
     open_.clear();
-}
-
-std::string_view PageLines::LastLine() const
-{
-    return std::string_view(bytes_.constData() + lastLine_, std::size_t(bytes_.size()) - lastLine_ - LineEnd.size());
+    count_ += lines;
 }
 
 void PageLines::reserve(std::size_t more)
@@ -46,7 +41,6 @@ void PageLines::clear()
     bytes_ = QByteArray();
     open_ = std::string();
     count_ = 0;
-    lastLine_ = 0;
 }
 
 PageLines::const_iterator PageLines::begin() const

@@ -24,12 +24,11 @@ public:
 
     void push_back(std::string_view line);
 
-    // A line written in place: its bytes appended to Buffer() (empty until
-    // then), and EndLine() adds them to the page, before any other line.
+    // Lines written in place: their bytes appended to Buffer(), each line
+    // ended by CR LF, then AddWritten() puts them into the page in one
+    // piece. A big folder's cell is written so, six lines at once.
     std::string& Buffer() { return open_; }
-    void EndLine();
-    // The line added last, without its CR LF.
-    std::string_view LastLine() const;
+    void AddWritten(std::size_t lines);
 
     // Room for so many more bytes, so a page's writing grows the buffer once.
     void reserve(std::size_t more);
@@ -48,7 +47,6 @@ private:
     QByteArray bytes_;
     std::string open_;
     std::size_t count_ = 0;
-    std::size_t lastLine_ = 0;
 };
 
 // The lines one by one, without their CR LF.
