@@ -61,7 +61,7 @@ void BM_ScanAndWritePage(benchmark::State& state)
         tavo::PageLines lines;
         tavo::WriteFolderPage(lines, folder, settings);
         QByteArray bytes = tavo::PageBytes(lines);
-        benchmark::DoNotOptimize(bytes.data());
+        benchmark::DoNotOptimize(bytes.constData()); // data() would copy the shared bytes
     }
 }
 

@@ -2,10 +2,14 @@
 #include "core/files/FileSize.h"
 
 #include "core/base/Big5.h"
+#include "core/base/NaturalOrder.h"
+#include "core/base/SizeText.h"
 #include "core/files/PictureName.h"
 #include "core/page/PictureAddress.h"
+#include "core/thumbnails/ThumbnailCells.h"
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -73,20 +77,27 @@ std::string HeadBytes(const std::string& folderInPage)
 
 const char Tail[] = "</tr></table>\r\n</td></tr></table></form></body></html>\r\n";
 
-std::string CellBytes(const std::string& path, const std::string& label, int index, int width, int height)
+// A cell whose label stands in its script strings and its text as given.
+std::string CellBytes(const std::string& path, const std::string& scriptLabel, const std::string& textLabel, int index,
+    int width, int height)
 {
     return "<td align='center'>\r\n"
            "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
            "<a href=\"javascript:PicOnclick('"
-        + label + "','view')\"><font size='2'>" + label
+        + scriptLabel + "','view')\"><font size='2'>" + textLabel
         + "\r\n"
           "<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('"
-        + label + "','selected'," + std::to_string(index)
+        + scriptLabel + "','selected'," + std::to_string(index)
         + ")\"></font></a>\r\n"
           "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
           "<img src='"
         + path + "' width='" + std::to_string(width) + "' height='" + std::to_string(height)
         + "'></p></td></tr></table></td>\r\n";
+}
+
+std::string CellBytes(const std::string& path, const std::string& label, int index, int width, int height)
+{
+    return CellBytes(path, label, label, index, width, height);
 }
 
 std::string FolderPageBytes(const std::string& folder, const ViewerSettings& settings, std::string* problem = nullptr)
@@ -137,6 +148,96 @@ TEST(FolderPage, IsExactlyItsLinesForSmallFolders)
     }
 }
 
+// Each name's label as a script string and as the cell's CP950 text.
+TEST(FolderPage, WritesEveryKindOfNameEscapedForWhereItStands)
+{
+    struct Case {
+        std::string name;
+        std::string script; // before the size
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        { "it's \"q\" & <b>.jpg", "it\\u0027s \\u0022q\\u0022 \\u0026 \\u003cb\\u003e.jpg",
+            "it&#39;s &quot;q&quot; &amp; &lt;b&gt;.jpg" },
+        { "back\\slash%20#?.jpg", "back\\u005cslash\\u002520\\u0023\\u003f.jpg", "back\\slash%20#?.jpg" },
+        { "new\nline.jpg", "new\\u000aline.jpg", "new&#10;line.jpg" },
+        { "\xe7\x85\xa7\xe7\x89\x87\xe4\xb8\x80.jpg", "\\u7167\\u7247\\u4e00.jpg", "\xb7\xd3\xa4\xf9\xa4\x40.jpg" },
+        // No CP950 character: a reference; not UTF-8: a lone surrogate in
+        // the script, U+FFFD in the text.
+        { "emoji\xf0\x9f\x98\x80.jpg", "emoji\\ud83d\\ude00.jpg", "emoji&#128512;.jpg" },
+        { "bad\xff\xfe.jpg", "bad\\udcff\\udcfe.jpg", "bad&#65533;&#65533;.jpg" },
+        { std::string(251, 'L') + ".jpg", std::string(251, 'L') + ".jpg", std::string(251, 'L') + ".jpg" },
+    };
+    TempFolder temp;
+    const ViewerSettings settings;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string folder = temp.MakeFolder("case" + std::to_string(i));
+        temp.WriteFile("case" + std::to_string(i) + "/" + c.name, "");
+        const std::string size = "  (     0.0kb)";
+        EXPECT_EQ(FolderPageBytes(folder, settings),
+            HeadBytes(folder) + "<tr>\r\n"
+                + CellBytes(PictureAddress(folder + "/" + c.name), c.script + size, c.text + size, 0,
+                    settings.ThumbWidth, settings.ThumbHeight)
+                + Tail)
+            << i;
+    }
+}
+
+// Names of many escaped bytes make a page far bigger than the room made
+// for it beforehand; it grows and keeps every byte.
+TEST(FolderPage, APageOfLongEscapedNamesIsWhole)
+{
+    TempFolder temp;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back(std::string(std::size_t(200 + i), '\'') + ".jpg");
+        temp.WriteFile(names.back(), std::string(std::size_t(i), 'x'));
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+    const ViewerSettings settings;
+    std::string rows;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t quotes = names[i].size() - 4;
+        std::string script, text;
+        for (std::size_t q = 0; q < quotes; ++q)
+            script += "\\u0027", text += "&#39;";
+        const std::string size = "  (     " + SizeText(std::int32_t(quotes - 200), 0) + ")";
+        rows += std::string(i == 0 ? "<tr>" : i % 3 == 0 ? "</tr><tr>" : "") + (i % 3 == 0 ? "\r\n" : "");
+        rows += CellBytes(PictureAddress(temp.Path() + "/" + names[i]), script + ".jpg" + size, text + ".jpg" + size,
+            int(i), settings.ThumbWidth, settings.ThumbHeight);
+    }
+    EXPECT_EQ(FolderPageBytes(temp.Path(), settings), HeadBytes(temp.Path()) + rows + Tail);
+}
+
+// The scan sorts by keys it compares by their first bytes where it can: the
+// order must stay the file manager's, for names sharing long beginnings,
+// names whose keys end early and names that differ in case alone.
+TEST(FolderPage, ListsPicturesInNaturalOrder)
+{
+    const std::vector<std::vector<std::string>> folders = {
+        { "b.jpg", "A.jpg", "a.jpg", "a0.jpg", "a00.jpg", "a1.jpg", "a01.jpg", "a10.jpg", "a9.jpg", "ab.jpg", "x.bmp",
+            "10.jpg", "9.jpg", "_.jpg", "\xe7\x85\xa7.jpg", "\xff.jpg" },
+        { "holiday_2024_0001.JPG", "Holiday_2024_0001.JPG", "holiday_2024_1.JPG", "holiday_2024_01.JPG",
+            "holiday_2024_0010.JPG", "holiday_2024_9.JPG", "holiday_2024_100.JPG", "holiday_2024_0001a.JPG",
+            "holiday_2024_0001 .JPG", "holiday_2024_.JPG", "holiday_2024_00000000001.JPG", "holiday_2024_a.JPG" },
+        { "p1.jpg", "p01.jpg", "p001.jpg", "p1a.jpg", "p2.jpg", "p0.jpg", "p.jpg", "p10.jpg" },
+        // Keys that are the beginnings of others.
+        { "r.jpg", "R.jpg", "r.jpg.jpg", "r.jpg0.jpg", "r.jpg1.jpg", "r.jpg00.jpg" },
+    };
+    TempFolder temp;
+    for (std::size_t f = 0; f < folders.size(); ++f) {
+        const std::string folder = temp.MakeFolder("f" + std::to_string(f));
+        for (const std::string& name : folders[f])
+            temp.WriteFile("f" + std::to_string(f) + "/" + name, "x");
+        std::vector<std::string> expected = folders[f];
+        std::sort(expected.begin(), expected.end(), NaturalLess);
+        PageLines lines;
+        WriteFolderPage(lines, folder, ViewerSettings());
+        EXPECT_EQ(ListedNames(PageBytes(lines)), expected) << f;
+    }
+}
+
 TEST(FolderPage, StartsARowEveryThumbsPerRowCells)
 {
     TempFolder temp;
@@ -148,9 +249,9 @@ TEST(FolderPage, StartsARowEveryThumbsPerRowCells)
     Big5Encoder encoder;
     ScanFolder(lines, temp.Path(), settings, encoder);
     std::vector<std::string> shape;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (line == "<tr>" || line == "</tr><tr>")
-            shape.push_back(line);
+            shape.emplace_back(line);
         else if (line == "<td align='center'>")
             shape.push_back("cell");
     }
@@ -172,9 +273,9 @@ TEST(FolderPage, ListsFilesAndLinksToFilesOnly)
     Big5Encoder encoder;
     ScanFolder(lines, temp.Path(), ViewerSettings(), encoder);
     std::vector<std::string> listed;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (line.rfind("<img src='", 0) == 0)
-            listed.push_back(line.substr(10, line.find('\'', 10) - 10));
+            listed.emplace_back(line.substr(10, line.find('\'', 10) - 10));
     }
     const std::vector<std::string> expected
         = { PictureAddress(temp.Path() + "/link.jpg"), PictureAddress(temp.Path() + "/real.jpg") };
@@ -242,10 +343,10 @@ TEST(FolderPage, APictureThatCannotBeReadIsListedWithSizeZero)
             sizes.push_back(FileSizeOf(file));
     }
     std::vector<std::string> labels;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         const std::size_t at = line.find("<font size='2'>");
         if (at != std::string::npos)
-            labels.push_back(line.substr(at + 15));
+            labels.emplace_back(line.substr(at + 15));
     }
     ASSERT_EQ(labels.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {

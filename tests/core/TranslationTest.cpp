@@ -100,13 +100,13 @@ TEST(TranslationTest, CoreMessagesSpeakTheUsersLanguage)
         PageLines lines;
         EXPECT_EQ(WriteFolderPage(lines, gone, ViewerSettings()), c.unlistable);
         const std::string heading = "<p ID='HeadLine'>" + ToBig5(c.heading);
-        const auto headLine = std::find_if(lines.begin(), lines.end(),
-            [](const std::string& line) { return line.rfind("<p ID='HeadLine'>", 0) == 0; });
+        const auto headLine = std::find_if(
+            lines.begin(), lines.end(), [](std::string_view line) { return line.rfind("<p ID='HeadLine'>", 0) == 0; });
         ASSERT_NE(headLine, lines.end());
         EXPECT_EQ(*headLine, ToBig5("<p ID='HeadLine'>" + c.heading + HtmlText(gone) + "</p></font></b>"));
         PageLines empty;
         WriteEmptyPage(empty);
-        EXPECT_EQ(empty.at(7), heading + "</p></font></b>");
+        EXPECT_EQ(*std::next(empty.begin(), 7), heading + "</p></font></b>");
         EXPECT_EQ(ReportText(QCoreApplication::translate("ErrorGuard", "Unknown error")), c.report);
     }
 }

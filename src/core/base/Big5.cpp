@@ -22,11 +22,17 @@ Big5Encoder::~Big5Encoder()
 
 std::string Big5Encoder::Encode(std::string utf8)
 {
+    EncodeFrom(utf8, 0);
+    return utf8;
+}
+
+void Big5Encoder::EncodeFrom(std::string& text, std::size_t from)
+{
     // Plain ASCII is the same in CP950.
-    if (IsAscii(utf8))
-        return utf8;
-    std::string out;
-    out.reserve(utf8.size());
+    if (IsAscii(std::string_view(text).substr(from)))
+        return;
+    const std::string utf8 = text.substr(from);
+    text.resize(from);
     std::size_t pos = 0;
     char buffer[256];
     while (pos < utf8.size()) {
@@ -36,18 +42,17 @@ std::string Big5Encoder::Encode(std::string utf8)
         std::size_t outLeft = sizeof buffer;
         const std::size_t result = iconv(handle_, &in, &inLeft, &outPtr, &outLeft);
         const int error = errno;
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        text.append(buffer, static_cast<std::size_t>(outPtr - buffer));
         pos = utf8.size() - inLeft;
         if (result != static_cast<std::size_t>(-1) || error == E2BIG)
             continue;
         // EILSEQ or EINVAL: a character CP950 lacks, or bytes that are not UTF-8.
         char32_t codePoint = 0;
         const int length = DecodeUtf8At(utf8, pos, codePoint);
-        out += "&#" + std::to_string(length == 0 ? 0xFFFD : static_cast<unsigned>(codePoint)) + ";";
+        text += "&#" + std::to_string(length == 0 ? 0xFFFD : static_cast<unsigned>(codePoint)) + ";";
         pos += length == 0 ? 1 : static_cast<std::size_t>(length);
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     }
-    return out;
 }
 
 std::string ToBig5(const std::string& utf8)

@@ -18,6 +18,9 @@ public:
     Big5Encoder& operator=(const Big5Encoder&) = delete;
 
     std::string Encode(std::string utf8);
+    // The same in place for text's bytes from the given place on: a line
+    // written into a page's buffer is encoded where it stands.
+    void EncodeFrom(std::string& text, std::size_t from);
 
 private:
     iconv_t handle_;

@@ -98,13 +98,13 @@ std::string EncodeFileBytes(const QString& text)
     return bytes;
 }
 
-bool IsAscii(const std::string& bytes)
+bool IsAscii(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
+    // No early exit: the loop over a name's few bytes runs vectorised.
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 QString DisplayText(const std::string& bytes)

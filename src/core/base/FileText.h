@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -21,6 +22,6 @@ int DecodeUtf8At(const std::string& bytes, std::size_t pos, char32_t& codePoint)
 
 // True when every byte is ASCII, which reads the same in UTF-8, CP950 and as
 // UTF-16 units: the common name that needs no conversion.
-bool IsAscii(const std::string& bytes);
+bool IsAscii(std::string_view bytes);
 
 } // namespace tavo

@@ -55,10 +55,8 @@ int CompareNatural(const std::string& a, const std::string& b)
 
 } // namespace
 
-std::string NaturalKey(const std::string& name)
+void AppendNaturalKey(std::string& key, std::string_view name)
 {
-    std::string key;
-    key.reserve(name.size() + 8);
     for (std::size_t i = 0; i < name.size();) {
         if (!IsDigit(name[i])) {
             // A folded letter is never a digit, so it never matches the mark
@@ -76,12 +74,18 @@ std::string NaturalKey(const std::string& name)
         // A run: '0', its count of digits past leading zeros (4 bytes, high
         // first), then those digits; shorter numbers come first.
         const auto length = static_cast<std::uint32_t>(end - start);
-        key += '0';
-        for (int shift = 24; shift >= 0; shift -= 8)
-            key += char((length >> shift) & 0xFF);
-        key.append(name, start, end - start);
+        const char mark[] = { '0', char((length >> 24) & 0xFF), char((length >> 16) & 0xFF), char((length >> 8) & 0xFF),
+            char(length & 0xFF) };
+        key.append(mark, sizeof mark).append(name, start, end - start);
         i = end;
     }
+}
+
+std::string NaturalKey(const std::string& name)
+{
+    std::string key;
+    key.reserve(name.size() + 8);
+    AppendNaturalKey(key, name);
     return key;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -13,5 +14,8 @@ bool NaturalLess(const std::string& a, const std::string& b);
 // NaturalLess does before it falls back to bytes: a big folder sorted by
 // (key, name) comes out in NaturalLess's order, each name read once.
 std::string NaturalKey(const std::string& name);
+
+// The same key, appended to key: a big folder keeps all its keys in one buffer.
+void AppendNaturalKey(std::string& key, std::string_view name);
 
 } // namespace tavo

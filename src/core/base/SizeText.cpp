@@ -1,10 +1,11 @@
 #include "core/base/SizeText.h"
 
+#include <cstring>
 #include <langinfo.h>
 
 namespace tavo {
 
-std::string SizeText(std::int32_t size, int width)
+void AppendSizeText(std::string& out, std::int32_t size, int width)
 {
     // What "%*.1fkb" prints for size / 1024, which a big folder asks for per
     // file: the quotient is exact in binary, so printf rounds its tenths half
@@ -14,14 +15,37 @@ std::string SizeText(std::int32_t size, int width)
     const std::int64_t rest = magnitude * 10 % 1024;
     if (rest > 512 || (rest == 512 && tenths % 2 == 1))
         ++tenths;
-    std::string number = size < 0 ? "-" : "";
-    number += std::to_string(tenths / 10);
-    number += nl_langinfo(RADIXCHAR);
-    number += char('0' + tenths % 10);
+    // The whole kilobytes' digits, written backwards from the end.
+    char digits[24];
+    char* first = digits + sizeof digits;
+    std::int64_t whole = tenths / 10;
+    do {
+        *--first = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    const char* radix = nl_langinfo(RADIXCHAR);
+    const std::size_t radixSize = std::strlen(radix);
+    const std::size_t numberSize = (size < 0 ? 1 : 0) + std::size_t(digits + sizeof digits - first) + radixSize + 1;
     // A negative width aligns left, as printf's does.
     const std::size_t places = std::size_t(width < 0 ? -std::int64_t(width) : width);
-    const std::string blanks(number.size() < places ? places - number.size() : 0, ' ');
-    return (width < 0 ? number + blanks : blanks + number) + "kb";
+    const std::size_t blanks = numberSize < places ? places - numberSize : 0;
+    if (width > 0)
+        out.append(blanks, ' ');
+    if (size < 0)
+        out += '-';
+    out.append(first, digits + sizeof digits);
+    out.append(radix, radixSize);
+    out += char('0' + tenths % 10);
+    if (width < 0)
+        out.append(blanks, ' ');
+    out += "kb";
+}
+
+std::string SizeText(std::int32_t size, int width)
+{
+    std::string text;
+    AppendSizeText(text, size, width);
+    return text;
 }
 
 } // namespace tavo

@@ -10,4 +10,7 @@ namespace tavo {
 // in that many places, as a thumbnail's label has it ("     1.5kb").
 std::string SizeText(std::int32_t size, int width = 0);
 
+// The same, appended to out: a big folder writes one per picture.
+void AppendSizeText(std::string& out, std::int32_t size, int width = 0);
+
 } // namespace tavo

@@ -4,19 +4,19 @@ namespace tavo {
 
 namespace {
 
-bool EndsIn(const std::string& path, const char* last)
+bool EndsIn(std::string_view path, const char* last)
 {
     return path.size() >= 3 && path.compare(path.size() - 3, 3, last) == 0;
 }
 
 } // namespace
 
-bool IsPictureName(const std::string& path)
+bool IsPictureName(std::string_view path)
 {
     return IsJpegName(path) || EndsIn(path, "bmp") || EndsIn(path, "BMP");
 }
 
-bool IsJpegName(const std::string& path)
+bool IsJpegName(std::string_view path)
 {
     return EndsIn(path, "jpg") || EndsIn(path, "JPG");
 }

@@ -12,9 +12,11 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <dirent.h>
 #include <memory>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace tavo {
@@ -23,8 +25,66 @@ namespace {
 // Any fixed address that names no real host: the form is never submitted.
 constexpr char FormAddress[] = "http://thumbnails.invalid/";
 
+// The fixed bytes of a cell's six lines and its share of a row's (448 with
+// a five-digit index), the label's size text thrice and the path's '/'.
+constexpr std::size_t CellBytes = 512;
+
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// A picture's sort key and name: where each stands in the scan's buffer,
+// and the key's first bytes after those that every key shares.
+struct ListedName {
+    std::size_t key;
+    std::size_t keySize;
+    std::size_t name;
+    std::size_t nameSize;
+    std::uint64_t lead;
+};
+
+// Sorts names by key, then by name. Most comparisons end at the keys'
+// leads: eight bytes after the part all keys share, high first, padded
+// with zeros. Leads that differ order their keys as the keys' bytes do (a
+// key that ends first is a prefix of the other, so it comes first either
+// way); equal leads compare the whole keys.
+void SortNames(std::vector<ListedName>& names, std::string_view texts)
+{
+    const auto key = [texts](const ListedName& listed) { return texts.substr(listed.key, listed.keySize); };
+    std::size_t shared = names.empty() ? 0 : names.front().keySize;
+    for (const ListedName& listed : names) {
+        const std::string_view first = key(names.front()), other = key(listed);
+        std::size_t same = 0;
+        while (same < shared && same < other.size() && first[same] == other[same])
+            ++same;
+        shared = same;
+    }
+    for (ListedName& listed : names) {
+        const std::string_view rest = key(listed).substr(shared);
+        listed.lead = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            listed.lead = (listed.lead << 8) | (i < rest.size() ? static_cast<unsigned char>(rest[i]) : 0u);
+    }
+    std::sort(names.begin(), names.end(), [&](const ListedName& a, const ListedName& b) {
+        if (a.lead != b.lead)
+            return a.lead < b.lead;
+        const int byKey = key(a).compare(key(b));
+        return byKey != 0 ? byKey < 0 : texts.substr(a.name, a.nameSize) < texts.substr(b.name, b.nameSize);
+    });
+}
+
+// A number's decimal digits, with no string of their own.
+class Digits {
+public:
+    explicit Digits(int number)
+        : end_(std::to_chars(digits_, digits_ + sizeof digits_, number).ptr)
+    {
+    }
+    std::string_view Text() const { return std::string_view(digits_, std::size_t(end_ - digits_)); }
+
+private:
+    char digits_[16];
+    const char* end_;
 };
 
 } // namespace
@@ -41,33 +101,33 @@ void WriteFolderPageHead(PageLines& lines, const std::string& folder, Big5Encode
         "function PicOnclick( file, action) {",
     };
     for (const char* line : head)
-        lines.emplace_back(line);
+        lines.push_back(line);
     lines.push_back(
         "  location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+ ');'");
-    lines.emplace_back("}");
-    lines.emplace_back("function CBOnclick( file, action, objIndex) {");
-    lines.emplace_back("var theForm = document.TestForm;");
+    lines.push_back("}");
+    lines.push_back("function CBOnclick( file, action, objIndex) {");
+    lines.push_back("var theForm = document.TestForm;");
     // With a single box the form holds the box itself, not a list of boxes.
-    lines.emplace_back("value = (theForm.ChkBox.length === undefined ? theForm.ChkBox : "
-                       "theForm.ChkBox[objIndex]).checked;");
+    lines.push_back("value = (theForm.ChkBox.length === undefined ? theForm.ChkBox : "
+                    "theForm.ChkBox[objIndex]).checked;");
     lines.push_back("location.href = 'http://('+" + Q + "+ file + " + Q + "+',' + " + Q + "+ action + " + Q + "+','+ "
         + Q + "+ value + " + Q + "+ ');'");
-    lines.emplace_back("}");
-    lines.emplace_back("</script>");
-    lines.emplace_back("<body topmargin='0' leftmargin='0'>");
+    lines.push_back("}");
+    lines.push_back("</script>");
+    lines.push_back("<body topmargin='0' leftmargin='0'>");
     lines.push_back(std::string("<form method='GET' action='") + FormAddress + "' name='TestForm'>");
-    lines.emplace_back("<table border='0' width='100%'>");
-    lines.emplace_back("<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>");
+    lines.push_back("<table border='0' width='100%'>");
+    lines.push_back("<tr><td width='100%' bgcolor='#0099FF' height='24'><b><font color='#FFFFFF'>");
     lines.push_back(encoder.Encode("<p ID='HeadLine'>" + BrowsingHeading() + HtmlText(folder) + "</p></font></b>"));
-    lines.emplace_back("</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: "
-                       "100%; margin: 0'></p>");
-    lines.emplace_back("<table border=0 width='100%'>");
+    lines.push_back("</td></tr><tr><td width='100%'><p ID='ContentLine' style='text-indent: 0; line-height: "
+                    "100%; margin: 0'></p>");
+    lines.push_back("<table border=0 width='100%'>");
 }
 
 void WriteFolderPageTail(PageLines& lines)
 {
-    lines.emplace_back("</tr></table>");
-    lines.emplace_back("</td></tr></table></form></body></html>");
+    lines.push_back("</tr></table>");
+    lines.push_back("</td></tr></table></form></body></html>");
 }
 
 std::optional<std::string> ScanFolder(
@@ -76,30 +136,48 @@ std::optional<std::string> ScanFolder(
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
     if (!dir)
         return FillIn(QCoreApplication::translate("FolderPage", "Unable to open '%1' directory.\n"), { folder });
-    // Each name with its sort key: sorting compares keys, not names read anew.
-    std::vector<std::pair<std::string, std::string>> names;
+    // Every picture's sort key and name (with its NUL, for fstatat) in one
+    // buffer: sorting compares keys, not names read anew, and a big folder
+    // costs no string of its own per name.
+    std::string texts;
+    std::vector<ListedName> names;
+    std::size_t nameBytes = 0;
     while (const dirent* entry = readdir(dir.get())) {
-        std::string name = entry->d_name;
+        const std::string_view name = entry->d_name;
         // Only a picture's name costs a look at the file.
         if (name != "." && name != ".." && entry->d_type != DT_DIR && IsPictureName(name)) {
-            std::string key = NaturalKey(name);
-            names.emplace_back(std::move(key), std::move(name));
+            ListedName listed;
+            listed.key = texts.size();
+            AppendNaturalKey(texts, name);
+            listed.keySize = texts.size() - listed.key;
+            listed.name = texts.size();
+            listed.nameSize = name.size();
+            texts.append(name).append(1, '\0');
+            names.push_back(listed);
+            nameBytes += name.size();
         }
     }
-    std::sort(names.begin(), names.end());
-    // Six lines a cell and one a row.
-    lines.reserve(lines.size() + names.size() * 7 + 2);
+    SortNames(names, texts);
+    // What plain names need, so the page's buffer grows once: each name
+    // stands in a cell four times, the folder once.
+    lines.reserve(names.size() * (CellBytes + folder.size()) + 4 * nameBytes + 64);
 
+    // One path and one label whose memory serves every cell.
+    std::string path;
+    std::string label;
     int index = 0;
-    for (const auto& entry : names) {
-        const std::string& name = entry.second;
-        const FileFacts file = ReadFileFactsAt(dirfd(dir.get()), name.c_str());
+    for (const ListedName& listed : names) {
+        const char* name = texts.data() + listed.name;
+        const FileFacts file = ReadFileFactsAt(dirfd(dir.get()), name);
         if (!file.regular)
             continue;
         if (index % settings.ThumbsPerRow == 0)
-            lines.emplace_back(index == 0 ? "<tr>" : "</tr><tr>");
-        WriteThumbnailCell(
-            lines, JoinPath(folder, name), ThumbnailLabel(name, file.size), std::to_string(index), settings, encoder);
+            lines.push_back(index == 0 ? "<tr>" : "</tr><tr>");
+        const std::string_view nameText(name, listed.nameSize);
+        JoinPathInto(path, folder, nameText);
+        label.clear();
+        AppendThumbnailLabel(label, nameText, file.size);
+        WriteThumbnailCell(lines, path, label, Digits(index).Text(), settings, encoder);
         ++index;
     }
     return std::nullopt;
@@ -114,51 +192,55 @@ std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& 
     return problem;
 }
 
-void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
+void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, std::string_view index,
     const ViewerSettings& settings, Big5Encoder& encoder)
 {
-    // Each line is written in place into one reserved string: a big folder
-    // writes thousands of cells.
-    lines.emplace_back("<td align='center'>");
-    lines.emplace_back("<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; "
-                       "margin: 0'>");
-    std::string link;
-    link.reserve(64 + label.size() * 3);
-    link.append("<a href=\"javascript:PicOnclick('");
-    const std::size_t scriptStart = link.size();
-    AppendScriptString(link, label);
-    const std::size_t scriptSize = link.size() - scriptStart;
-    std::string box;
-    box.reserve(96 + scriptSize + index.size());
-    box.append("<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
-        .append(link, scriptStart, scriptSize)
+    // The cell is written in place, its fixed texts with their line ends in
+    // one piece each, and joins the page at once: a big folder writes
+    // thousands of cells.
+    std::string& cell = lines.Buffer();
+    cell.append("<td align='center'>\r\n"
+                "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<a href=\"javascript:PicOnclick('");
+    const std::size_t scriptStart = cell.size();
+    AppendScriptString(cell, label);
+    const std::size_t scriptSize = cell.size() - scriptStart;
+    cell.append("','view')\"><font size='2'>");
+    // The only text of a cell that may be more than ASCII, which CP950
+    // leaves as it is: the label's, encoded where it stands.
+    const std::size_t textStart = cell.size();
+    AppendHtmlText(cell, label);
+    encoder.EncodeFrom(cell, textStart);
+    // The script string again, from the line above.
+    cell.append("\r\n<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
+        .append(cell, scriptStart, scriptSize)
         .append("','selected',")
         .append(index)
-        .append(")\"></font></a>");
-    link.append("','view')\"><font size='2'>");
-    AppendHtmlText(link, label);
-    lines.push_back(encoder.Encode(std::move(link)));
-    lines.push_back(std::move(box));
-    lines.emplace_back("</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>");
-    std::string image;
-    image.reserve(96 + path.size() * 2);
-    image.append("<img src='");
-    AppendPictureAddress(image, path);
-    image.append("' width='")
-        .append(std::to_string(settings.ThumbWidth))
+        .append(")\"></font></a>\r\n"
+                "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<img src='");
+    AppendPictureAddress(cell, path);
+    cell.append("' width='")
+        .append(Digits(settings.ThumbWidth).Text())
         .append("' height='")
-        .append(std::to_string(settings.ThumbHeight))
-        .append("'></p></td></tr></table></td>");
-    lines.push_back(std::move(image));
+        .append(Digits(settings.ThumbHeight).Text())
+        .append("'></p></td></tr></table></td>\r\n");
+    lines.AddWritten(6);
 }
 
 std::string ThumbnailLabel(const std::string& name, std::int32_t size)
 {
-    const std::string sizeText = SizeText(size, 8);
     std::string label;
-    label.reserve(name.size() + sizeText.size() + 4);
-    label.append(name).append("  (").append(sizeText).append(")");
+    label.reserve(name.size() + 16);
+    AppendThumbnailLabel(label, name, size);
     return label;
+}
+
+void AppendThumbnailLabel(std::string& label, std::string_view name, std::int32_t size)
+{
+    label.append(name).append("  (");
+    AppendSizeText(label, size, 8);
+    label += ')';
 }
 
 } // namespace tavo

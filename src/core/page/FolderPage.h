@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -29,11 +30,13 @@ std::optional<std::string> ScanFolder(
 // Returns the message to show when the folder cannot be listed.
 std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& folder, const ViewerSettings& settings);
 
-// The six lines of one cell.
-void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, const std::string& index,
+// The six lines of one cell, written in place into the page's buffer.
+void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, std::string_view index,
     const ViewerSettings& settings, Big5Encoder& encoder);
 
 // "name  (    12.3kb)": the size in kilobytes right-aligned in eight places.
 std::string ThumbnailLabel(const std::string& name, std::int32_t size);
+// The same, appended to label: a scan writes every label into one string.
+void AppendThumbnailLabel(std::string& label, std::string_view name, std::int32_t size);
 
 } // namespace tavo

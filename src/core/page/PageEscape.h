@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -21,7 +22,7 @@ std::string HtmlText(const std::string& bytes);
 std::string ScriptString(const std::string& bytes);
 
 // The same, appended to out: a page of many names writes them in place.
-void AppendHtmlText(std::string& out, const std::string& bytes);
-void AppendScriptString(std::string& out, const std::string& bytes);
+void AppendHtmlText(std::string& out, std::string_view bytes);
+void AppendScriptString(std::string& out, std::string_view bytes);
 
 } // namespace tavo

@@ -11,6 +11,10 @@ bool IsValidUtf8(const std::string& bytes, std::size_t from)
 {
     char32_t codePoint = 0;
     for (std::size_t pos = from; pos < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const int length = DecodeUtf8At(bytes, pos, codePoint);
         if (length == 0)
             return false;
@@ -28,16 +32,17 @@ bool IsKeptInAddress(unsigned char c)
 void AppendPercentEncoded(std::string& out, const std::string& path, std::size_t from)
 {
     static const char hex[] = "0123456789ABCDEF";
+    // The runs of kept bytes in one piece each.
+    std::size_t run = from;
     for (std::size_t i = from; i < path.size(); ++i) {
         const auto byte = static_cast<unsigned char>(path[i]);
-        if (IsKeptInAddress(byte)) {
-            out += char(byte);
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
+        if (IsKeptInAddress(byte))
+            continue;
+        const char escape[] = { '%', hex[byte >> 4], hex[byte & 0xF] };
+        out.append(path, run, i - run).append(escape, sizeof escape);
+        run = i + 1;
     }
+    out.append(path, run, std::string::npos);
 }
 
 } // namespace

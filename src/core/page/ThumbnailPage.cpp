@@ -3,9 +3,75 @@
 #include "core/base/Big5.h"
 
 #include <QCoreApplication>
-#include <cstring>
+#include <algorithm>
 
 namespace tavo {
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+} // namespace
+
+PageLines::PageLines(std::initializer_list<std::string_view> lines)
+{
+    for (const std::string_view line : lines)
+        push_back(line);
+}
+
+void PageLines::push_back(std::string_view line)
+{
+    bytes_.append(line.data(), qsizetype(line.size())).append(LineEnd.data(), qsizetype(LineEnd.size()));
+    ++count_;
+}
+
+void PageLines::AddWritten(std::size_t lines)
+{
+    bytes_.append(open_.data(), qsizetype(open_.size()));
+    open_.clear();
+    count_ += lines;
+}
+
+void PageLines::reserve(std::size_t more)
+{
+    bytes_.reserve(bytes_.size() + qsizetype(more));
+}
+
+void PageLines::clear()
+{
+    bytes_ = QByteArray();
+    open_ = std::string();
+    count_ = 0;
+}
+
+PageLines::const_iterator PageLines::begin() const
+{
+    return const_iterator(std::string_view(bytes_.constData(), std::size_t(bytes_.size())), 0);
+}
+
+PageLines::const_iterator PageLines::end() const
+{
+    return const_iterator(std::string_view(bytes_.constData(), std::size_t(bytes_.size())), std::size_t(bytes_.size()));
+}
+
+PageLines::const_iterator::const_iterator(std::string_view bytes, std::size_t at)
+    : bytes_(bytes)
+    , at_(at)
+    , end_(std::min(bytes.find(LineEnd, at), bytes.size()))
+{
+}
+
+PageLines::const_iterator& PageLines::const_iterator::operator++()
+{
+    *this = const_iterator(bytes_, std::min(end_ + LineEnd.size(), bytes_.size()));
+    return *this;
+}
+
+PageLines::const_iterator PageLines::const_iterator::operator++(int)
+{
+    const const_iterator before = *this;
+    ++*this;
+    return before;
+}
 
 void WriteEmptyPage(PageLines& lines)
 {
@@ -32,19 +98,7 @@ std::string BrowsingHeading()
 
 QByteArray PageBytes(const PageLines& lines)
 {
-    std::size_t size = 0;
-    for (const std::string& line : lines)
-        size += line.size() + 2;
-    // Filled by hand: a big folder's page has over a hundred thousand lines.
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    char* out = bytes.data();
-    for (const std::string& line : lines) {
-        std::memcpy(out, line.data(), line.size());
-        out += line.size();
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    return bytes;
+    return lines.Bytes();
 }
 
 } // namespace tavo
