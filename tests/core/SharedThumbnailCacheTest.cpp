@@ -206,16 +206,20 @@ TEST(SharedThumbnailCache, EntriesWrittenHoldTheStandardsKeysAndAreReadBackByThe
             EXPECT_EQ(ModeOf(folder), 0700u) << folder;
 
         // A new run takes the entry without reading the picture, and serves
-        // the same thumbnail, and a smaller cell's, from it.
+        // the same thumbnail, and a smaller cell's, from it: the entry as it
+        // is when it has the thumbnail's size, else reduced.
         FirstRead read(path);
         const QByteArray again = ServeInANewRun(root, path, kCell, c.ratio);
         EXPECT_FALSE(read.Happened()) << c.name << ": the picture was decoded again";
         EXPECT_EQ(QImage::fromData(again).size(), QImage::fromData(made).size()) << c.name;
         EXPECT_TRUE(Near(CentreOf(QImage::fromData(again)), colour)) << c.name;
+        const bool asItIs = c.entry == ThumbnailSize(upright, kCell, c.ratio);
+        EXPECT_EQ(again == QByteArray::fromStdString(test::ReadFile(entryPath)), asItIs) << c.name;
         const QSize smallCell(130, 96);
         const QByteArray smaller = ServeInANewRun(root, path, smallCell, c.ratio);
         EXPECT_FALSE(read.Happened()) << c.name;
         EXPECT_EQ(QImage::fromData(smaller).size(), ThumbnailSize(upright, smallCell, c.ratio)) << c.name;
+        EXPECT_TRUE(smaller.startsWith("\xff\xd8")) << c.name << ": not reduced";
     }
     // Written whole and renamed: nothing else is left in the cache.
     std::set<std::string> expected;
@@ -247,6 +251,12 @@ TEST(SharedThumbnailCache, AStaleDamagedOrForeignEntryIsNotUsedAndIsMadeAgain)
             [](const std::string&, const std::string& entry) {
                 const std::string bytes = test::ReadFile(entry);
                 test::WriteWholeFile(entry, bytes.substr(0, bytes.size() / 2));
+            } },
+        { "a byte of the entry's pixels changed",
+            [](const std::string&, const std::string& entry) {
+                std::string bytes = test::ReadFile(entry);
+                bytes[bytes.find("IDAT") + 40] ^= 0x10;
+                test::WriteWholeFile(entry, bytes);
             } },
         { "the entry is another file's",
             [&](const std::string&, const std::string& entry) {

@@ -27,7 +27,7 @@ const QSize kCell(260, 192);
 
 QColor CentreOf(const QByteArray& jpeg)
 {
-    const QImage picture = QImage::fromData(jpeg, "JPG");
+    const QImage picture = QImage::fromData(jpeg);
     return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/files/PictureName.h"
 #include "core/page/PictureAddress.h"
+#include "core/thumbnails/PngFacts.h"
 #include "core/thumbnails/ThumbnailCells.h"
 #include "core/thumbnails/ThumbnailService.h"
 
@@ -98,14 +99,14 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     // The engine destroys a job whose request it cancels (a page replaced,
     // the view closed); the guard then reads null and the answer is dropped.
     QPointer<QWebEngineUrlRequestJob> guard(job);
-    thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_, [guard](const QByteArray& jpeg) {
+    thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_, [guard](const QByteArray& picture) {
         if (!guard)
             return;
-        if (jpeg.isEmpty()) {
+        if (picture.isEmpty()) {
             guard->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
-        ReplyWith(guard, QByteArrayLiteral("image/jpeg"), jpeg);
+        ReplyWith(guard, IsPng(picture) ? QByteArrayLiteral("image/png") : QByteArrayLiteral("image/jpeg"), picture);
     });
 }
 

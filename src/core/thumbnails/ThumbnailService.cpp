@@ -38,7 +38,10 @@ struct FileCloser {
 struct ThumbnailService::Result {
     QByteArray asked; // the key the work was queued under
     ThumbnailKey read; // the file as it was read
-    QByteArray jpeg;
+    QByteArray jpeg; // or the shared cache's PNG
+    // Served as the shared cache keeps it: read again at less cost than
+    // the memory it would hold.
+    bool shared = false;
     // For the shared cache: the file's mtime as it keeps it, and what to
     // write there, if anything.
     std::int64_t modifiedSeconds = 0;
@@ -242,10 +245,13 @@ std::optional<ThumbnailService::Result> ThumbnailService::Work(
     }
     const ThumbnailSharedCache shared(sharedCacheRoot);
     try {
-        const QImage entry
+        ThumbnailSharedCache::Entry entry
             = shared.Find(key.path, result.modifiedSeconds, result.read.size, key.cell, key.devicePixelRatio);
-        if (!entry.isNull()) {
-            result.jpeg = MakeThumbnailOf(entry, key.cell, key.devicePixelRatio, stop).jpeg;
+        if (!entry.png.isEmpty()) {
+            result.jpeg = std::move(entry.png);
+            result.shared = true;
+        } else if (!entry.picture.isNull()) {
+            result.jpeg = MakeThumbnailOf(entry.picture, key.cell, key.devicePixelRatio, stop).jpeg;
         } else if (!shared.FailedBefore(key.path, result.modifiedSeconds, result.read.size)) {
             EntrySize entrySize;
             if (writeShared)
@@ -282,7 +288,7 @@ void ThumbnailService::WriteShared(const Result& result, const QString& sharedCa
 
 void ThumbnailService::Finish(const Result& result)
 {
-    if (!result.jpeg.isEmpty())
+    if (!result.jpeg.isEmpty() && !result.shared)
         cache_.Insert(result.read, result.jpeg);
     const std::vector<Reply> replies = waiting_.take(result.asked);
     for (const Reply& reply : replies)

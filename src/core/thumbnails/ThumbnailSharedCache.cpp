@@ -1,11 +1,11 @@
 #include "core/thumbnails/ThumbnailSharedCache.h"
 
+#include "core/thumbnails/PngFacts.h"
 #include "core/thumbnails/ThumbnailMaker.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <algorithm>
 #include <glib.h>
 
@@ -17,26 +17,36 @@ namespace {
 constexpr double kLargeEnough = 0.96;
 // A larger PNG is no thumbnail of this layout.
 constexpr int kMaxEntrySide = 2048;
-// An entry the standard's sizes hold whole has a side no longer than this.
-constexpr int kMaxWholePicture = 512;
+
+// An entry's file is a few hundred kilobytes at most; a larger one is no
+// thumbnail of this layout.
+constexpr qint64 kMaxEntryBytes = qint64(32) << 20;
 
 // The entry was made without reducing the picture: it serves any cell.
-bool WholePicture(const QImage& entry)
+bool WholePicture(const PngFacts& entry)
 {
     bool wide = false;
     bool high = false;
-    const QSize picture(entry.text(QStringLiteral("Thumb::Image::Width")).toInt(&wide),
-        entry.text(QStringLiteral("Thumb::Image::Height")).toInt(&high));
-    return wide && high && (entry.size() == picture || entry.size() == picture.transposed());
+    const QSize picture(
+        entry.Text("Thumb::Image::Width").toInt(&wide), entry.Text("Thumb::Image::Height").toInt(&high));
+    return wide && high && (entry.size == picture || entry.size == picture.transposed());
 }
 
 // The keys that tie an entry to the file as it is now.
-bool Describes(const QImage& entry, const QByteArray& uri, std::int64_t modifiedSeconds, std::int64_t size)
+bool Describes(const PngFacts& entry, const QByteArray& uri, std::int64_t modifiedSeconds, std::int64_t size)
 {
-    const QString givenSize = entry.text(QStringLiteral("Thumb::Size"));
-    return entry.text(QStringLiteral("Thumb::URI")).toUtf8() == uri
-        && entry.text(QStringLiteral("Thumb::MTime")) == QString::number(modifiedSeconds)
-        && (givenSize.isEmpty() || givenSize == QString::number(size));
+    const QByteArray givenSize = entry.Text("Thumb::Size");
+    return entry.Text("Thumb::URI") == uri && entry.Text("Thumb::MTime") == QByteArray::number(modifiedSeconds)
+        && (givenSize.isNull() || givenSize == QByteArray::number(size));
+}
+
+// The entry's bytes; empty when there is none or it is too large.
+QByteArray ReadEntry(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes)
+        return {};
+    return file.readAll();
 }
 
 } // namespace
@@ -82,7 +92,7 @@ QString ThumbnailSharedCache::EntryName(const QByteArray& uri)
     return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
 }
 
-QImage ThumbnailSharedCache::Find(
+ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
     const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
 {
     if (root_.isEmpty())
@@ -92,22 +102,21 @@ QImage ThumbnailSharedCache::Find(
         return {};
     const QString name = EntryName(uri);
     for (const char* folder : { "x-large", "large" }) {
-        QImageReader reader(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name, "png");
-        if (!reader.canRead())
+        Entry entry;
+        entry.png = ReadEntry(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name);
+        const std::optional<PngFacts> facts = ReadPngFacts(entry.png);
+        if (!facts || facts->size.width() > kMaxEntrySide || facts->size.height() > kMaxEntrySide
+            || !Describes(*facts, uri, modifiedSeconds, size)
+            || !(LargeEnough(facts->size, cell, devicePixelRatio) || WholePicture(*facts)))
             continue;
-        const QSize entry = reader.size();
-        if (!entry.isValid() || entry.width() > kMaxEntrySide || entry.height() > kMaxEntrySide)
+        // The engine decodes it as fast as it would our JPEG, and nothing
+        // here inflates it.
+        if (ThumbnailSize(facts->size, cell, devicePixelRatio) == facts->size && !facts->exif)
+            return entry;
+        if (!entry.picture.loadFromData(entry.png, "PNG"))
             continue;
-        // QImageReader::text cuts keys at their first colon: a smaller entry
-        // is read whole to learn whether it is the whole picture.
-        const bool largeEnough = LargeEnough(entry, cell, devicePixelRatio);
-        if (!largeEnough && std::max(entry.width(), entry.height()) > kMaxWholePicture)
-            continue;
-        QImage image;
-        if (!reader.read(&image) || !Describes(image, uri, modifiedSeconds, size)
-            || !(largeEnough || WholePicture(image)))
-            continue;
-        return image;
+        entry.png.clear();
+        return entry;
     }
     return {};
 }
@@ -119,9 +128,9 @@ bool ThumbnailSharedCache::FailedBefore(const std::string& path, std::int64_t mo
     const QByteArray uri = FileUri(path);
     if (uri.isEmpty())
         return false;
-    QImageReader reader(root_ + QLatin1Char('/') + FailFolder() + QLatin1Char('/') + EntryName(uri), "png");
-    QImage entry;
-    return reader.read(&entry) && Describes(entry, uri, modifiedSeconds, size);
+    const std::optional<PngFacts> entry
+        = ReadPngFacts(ReadEntry(root_ + QLatin1Char('/') + FailFolder() + QLatin1Char('/') + EntryName(uri)));
+    return entry && Describes(*entry, uri, modifiedSeconds, size);
 }
 
 } // namespace tavo
