@@ -207,7 +207,7 @@ void BM_ServiceAlone(benchmark::State& state)
 
 // The work of a first run with the shared cache written (the thumbnail, and
 // the entry reduced from the same rows, encoded and written), then of a second
-// run (the entry read back and checked, served as it is), per CPU-second, beside
+// run (the entry read back and reduced to the cell), per CPU-second, beside
 // BM_ServiceAlone.
 void BM_ServiceWithSharedCache(benchmark::State& state)
 {
@@ -240,14 +240,12 @@ void BM_ServiceWithSharedCache(benchmark::State& state)
         for (const std::string& photo : folder.photos) {
             struct stat info { };
             stat(photo.c_str(), &info);
-            const tavo::ThumbnailSharedCache::Entry entry
-                = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
-            if (!entry.Found()) {
+            const QImage entry = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
+            if (entry.isNull()) {
                 state.SkipWithError("an entry was not found");
                 return;
             }
-            if (entry.png.isEmpty())
-                benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry.picture, cell, 1).jpeg.data());
+            benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry, cell, 1).jpeg.data());
         }
         const double second = CpuSeconds() - start;
         state.SetIterationTime(first);

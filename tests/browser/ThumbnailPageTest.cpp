@@ -162,7 +162,6 @@ TEST_F(ThumbnailPageTest, AFolderShownInAnEarlierRunIsShownFromTheSharedCacheWit
     for (const std::string& photo : photos)
         reads.push_back(std::make_unique<test::FirstRead>(photo));
 
-    // The engine takes the entries as the cache keeps them.
     ShowFolder(temp.Path());
     const std::map<std::string, int> widths = Widths();
     EXPECT_EQ(widths.size(), photos.size());

@@ -1,8 +1,15 @@
 // A PNG's size and texts read from its chunks, without its pixels: the keys
-// of every kind of text chunk, and nothing from a PNG that is not whole.
+// of every kind of text chunk, and nothing from a PNG that is not whole; its
+// pixels inflated and unfiltered as Qt's reader gives them.
 #include "core/thumbnails/PngFacts.h"
+#include "core/thumbnails/PngPicture.h"
+#include "core/thumbnails/SharedThumbnailWriter.h"
+#include "core/thumbnails/ThumbnailSharedCache.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
 #include <QImage>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -79,7 +86,6 @@ TEST(PngFacts, EveryKindOfTextChunkIsReadWithoutThePixels)
     const std::optional<PngFacts> facts = ReadPngFacts(png);
     ASSERT_TRUE(facts);
     EXPECT_EQ(facts->size, QSize(40, 30));
-    EXPECT_FALSE(facts->exif);
     EXPECT_EQ(facts->Text("Thumb::MTime"), "1700000000");
     EXPECT_EQ(facts->Text("Thumb::URI"), uri);
     EXPECT_EQ(facts->Text("Title"), QString::fromUtf8("照片").toUtf8());
@@ -90,10 +96,6 @@ TEST(PngFacts, EveryKindOfTextChunkIsReadWithoutThePixels)
         = ReadPngFacts(WithBefore(png, "IEND", Chunk("tEXt", QByteArray("Thumb::Size\0", 12) + "1234")));
     ASSERT_TRUE(after);
     EXPECT_EQ(after->Text("Thumb::Size"), "1234");
-
-    const std::optional<PngFacts> turned = ReadPngFacts(WithBefore(png, "IDAT", Chunk("eXIf", "MM")));
-    ASSERT_TRUE(turned);
-    EXPECT_TRUE(turned->exif);
 }
 
 TEST(PngFacts, APngThatIsNotWholeGivesNothing)
@@ -124,6 +126,59 @@ TEST(PngFacts, APngThatIsNotWholeGivesNothing)
         EXPECT_FALSE(ReadPngFacts(c.bytes)) << c.name;
     // Bytes after the end chunk are no damage: libpng never reads them.
     EXPECT_TRUE(ReadPngFacts(png + "trailing bytes"));
+}
+
+// A picture whose rows each suit another of the standard's filters: smooth
+// ramps, edges, noise.
+QImage Detailed(QImage::Format format)
+{
+    QImage image(97, 61, format);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = y % 3 == 0 ? int(seed >> 26) : 0;
+            image.setPixel(x, y,
+                qRgba((x * 3 + noise) & 255, (y * 4 + (x > 50) * 90) & 255, (x * y + noise) & 255,
+                    format == QImage::Format_ARGB32 ? (x * 5 + y) & 255 : 255));
+        }
+    return image;
+}
+
+TEST(PngPicture, GivesThePixelsAndProfileQtsReaderGives)
+{
+    test::TempFolder cache;
+    const SharedThumbnailWriter writer(QString::fromStdString(cache.Path()));
+    QImage profiled = Detailed(QImage::Format_RGB32);
+    profiled.setColorSpace(QColorSpace::DisplayP3);
+    ASSERT_TRUE(writer.Write("/pictures/a.jpg", 1700000000, 1234, profiled, profiled.size()));
+    const QByteArray written = QByteArray::fromStdString(test::ReadFile(cache.Path() + "/large/"
+        + ThumbnailSharedCache::EntryName(ThumbnailSharedCache::FileUri("/pictures/a.jpg")).toStdString()));
+    QImage grey(40, 30, QImage::Format_Grayscale8);
+    grey.fill(90);
+    struct Case {
+        const char* name;
+        QByteArray png;
+    };
+    // Qt's writer picks a filter per row; ours one for all.
+    const std::vector<Case> cases = {
+        { "RGB", Png(Detailed(QImage::Format_RGB32)) },
+        { "RGBA", Png(Detailed(QImage::Format_ARGB32)) },
+        { "our entry, with a colour profile", written },
+        { "grey, through Qt's reader", Png(grey) },
+    };
+    for (const Case& c : cases) {
+        const std::optional<PngFacts> facts = ReadPngFacts(c.png);
+        ASSERT_TRUE(facts) << c.name;
+        const QImage expected = QImage::fromData(c.png, "PNG");
+        const QImage picture = ReadPngPicture(c.png, *facts);
+        ASSERT_FALSE(picture.isNull()) << c.name;
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB888), expected.convertToFormat(QImage::Format_RGB888))
+            << c.name;
+        EXPECT_EQ(picture.colorSpace(), expected.colorSpace()) << c.name;
+    }
+    EXPECT_TRUE(ReadPngFacts(written)->plain);
+    EXPECT_TRUE(ReadPngPicture(written, *ReadPngFacts(written)).colorSpace().isValid());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ const QSize kCell(260, 192);
 
 QColor CentreOf(const QByteArray& jpeg)
 {
-    const QImage picture = QImage::fromData(jpeg);
+    const QImage picture = QImage::fromData(jpeg, "JPG");
     return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/files/PictureName.h"
 #include "core/page/PictureAddress.h"
-#include "core/thumbnails/PngFacts.h"
 #include "core/thumbnails/ThumbnailCells.h"
 #include "core/thumbnails/ThumbnailService.h"
 
@@ -99,14 +98,14 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     // The engine destroys a job whose request it cancels (a page replaced,
     // the view closed); the guard then reads null and the answer is dropped.
     QPointer<QWebEngineUrlRequestJob> guard(job);
-    thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_, [guard](const QByteArray& picture) {
+    thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_, [guard](const QByteArray& jpeg) {
         if (!guard)
             return;
-        if (picture.isEmpty()) {
+        if (jpeg.isEmpty()) {
             guard->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
-        ReplyWith(guard, IsPng(picture) ? QByteArrayLiteral("image/png") : QByteArrayLiteral("image/jpeg"), picture);
+        ReplyWith(guard, QByteArrayLiteral("image/jpeg"), jpeg);
     });
 }
 

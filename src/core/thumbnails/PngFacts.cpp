@@ -95,7 +95,6 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
     if (!IsPng(bytes))
         return std::nullopt;
     PngFacts facts;
-    bool pixels = false;
     const char* data = bytes.constData();
     const std::size_t total = std::size_t(bytes.size());
     for (std::size_t at = kSignatureSize; at + 12 <= total;) {
@@ -115,16 +114,24 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
                 return std::nullopt;
             facts.size
                 = QSize(int(qMin<quint32>(Number(chunk), INT_MAX)), int(qMin<quint32>(Number(chunk + 4), INT_MAX)));
+            // Bit depth, colour type, compression, filter method, interlace.
+            facts.alpha = chunk[9] == 6;
+            facts.plain = chunk[8] == 8 && (chunk[9] == 2 || chunk[9] == 6) && chunk[10] == 0 && chunk[11] == 0
+                && chunk[12] == 0;
         } else if (type == "IDAT") {
-            pixels = true;
-        } else if (type == "eXIf") {
-            facts.exif = true;
+            facts.pixels.emplace_back(qsizetype(chunk - data), qsizetype(length));
+        } else if (type == "iCCP") {
+            facts.profile = { qsizetype(chunk - data), qsizetype(length) };
+        } else if (type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "tRNS" || type == "PLTE") {
+            // Qt's reader gives these their meaning.
+            facts.plain = false;
         } else if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
             if (!ReadText(type, chunk, length, &facts))
                 return std::nullopt;
         } else if (type == "IEND") {
             // What follows IEND is read by nobody.
-            return pixels && !facts.size.isEmpty() ? std::optional<PngFacts>(std::move(facts)) : std::nullopt;
+            return !facts.pixels.empty() && !facts.size.isEmpty() ? std::optional<PngFacts>(std::move(facts))
+                                                                  : std::nullopt;
         }
         at += 12 + length;
     }

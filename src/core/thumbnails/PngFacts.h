@@ -12,10 +12,15 @@ namespace tavo {
 // check a shared thumbnail cache entry's keys before any inflating.
 struct PngFacts {
     QSize size;
-    // An eXIf chunk: the engine would turn the picture by its orientation.
-    bool exif = false;
     // Every tEXt, zTXt and iTXt chunk's key and text, as their bytes.
     std::vector<std::pair<QByteArray, QByteArray>> texts;
+    // 8-bit RGB or RGBA, not interlaced, with no colour chunk but iCCP: the
+    // kind ReadPngPicture inflates itself.
+    bool plain = false;
+    bool alpha = false;
+    // Where the IDAT chunks' data and the iCCP chunk's data lie in the bytes.
+    std::vector<std::pair<qsizetype, qsizetype>> pixels;
+    std::pair<qsizetype, qsizetype> profile { 0, 0 };
 
     // The text of the first chunk with that key; null when there is none.
     QByteArray Text(const char* key) const;

@@ -38,10 +38,7 @@ struct FileCloser {
 struct ThumbnailService::Result {
     QByteArray asked; // the key the work was queued under
     ThumbnailKey read; // the file as it was read
-    QByteArray jpeg; // or the shared cache's PNG
-    // Served as the shared cache keeps it: read again at less cost than
-    // the memory it would hold.
-    bool shared = false;
+    QByteArray jpeg;
     // For the shared cache: the file's mtime as it keeps it, and what to
     // write there, if anything.
     std::int64_t modifiedSeconds = 0;
@@ -245,13 +242,10 @@ std::optional<ThumbnailService::Result> ThumbnailService::Work(
     }
     const ThumbnailSharedCache shared(sharedCacheRoot);
     try {
-        ThumbnailSharedCache::Entry entry
+        const QImage entry
             = shared.Find(key.path, result.modifiedSeconds, result.read.size, key.cell, key.devicePixelRatio);
-        if (!entry.png.isEmpty()) {
-            result.jpeg = std::move(entry.png);
-            result.shared = true;
-        } else if (!entry.picture.isNull()) {
-            result.jpeg = MakeThumbnailOf(entry.picture, key.cell, key.devicePixelRatio, stop).jpeg;
+        if (!entry.isNull()) {
+            result.jpeg = MakeThumbnailOf(entry, key.cell, key.devicePixelRatio, stop).jpeg;
         } else if (!shared.FailedBefore(key.path, result.modifiedSeconds, result.read.size)) {
             EntrySize entrySize;
             if (writeShared)
@@ -288,7 +282,7 @@ void ThumbnailService::WriteShared(const Result& result, const QString& sharedCa
 
 void ThumbnailService::Finish(const Result& result)
 {
-    if (!result.jpeg.isEmpty() && !result.shared)
+    if (!result.jpeg.isEmpty())
         cache_.Insert(result.read, result.jpeg);
     const std::vector<Reply> replies = waiting_.take(result.asked);
     for (const Reply& reply : replies)

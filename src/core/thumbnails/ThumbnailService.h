@@ -39,10 +39,9 @@ public:
         // Whether the thumbnails made are written into the shared cache.
         bool writeSharedCache = false;
     };
-    // Gets the thumbnail's bytes (a JPEG, or a PNG of the shared cache as
-    // it is there), or empty bytes when the file gives no picture. Called on
-    // the service's thread.
-    using Reply = std::function<void(const QByteArray& picture)>;
+    // Gets the thumbnail's bytes, or empty bytes when the file gives no
+    // picture. Called on the service's thread.
+    using Reply = std::function<void(const QByteArray& jpeg)>;
 
     explicit ThumbnailService(Options options, QObject* parent = nullptr);
     // Uses the desktop's shared cache, and writes into it unless the

@@ -1,6 +1,7 @@
 #include "core/thumbnails/ThumbnailSharedCache.h"
 
 #include "core/thumbnails/PngFacts.h"
+#include "core/thumbnails/PngPicture.h"
 #include "core/thumbnails/ThumbnailMaker.h"
 
 #include <QCryptographicHash>
@@ -92,7 +93,7 @@ QString ThumbnailSharedCache::EntryName(const QByteArray& uri)
     return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
 }
 
-ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
+QImage ThumbnailSharedCache::Find(
     const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
 {
     if (root_.isEmpty())
@@ -102,21 +103,15 @@ ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
         return {};
     const QString name = EntryName(uri);
     for (const char* folder : { "x-large", "large" }) {
-        Entry entry;
-        entry.png = ReadEntry(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name);
-        const std::optional<PngFacts> facts = ReadPngFacts(entry.png);
+        const QByteArray png = ReadEntry(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name);
+        const std::optional<PngFacts> facts = ReadPngFacts(png);
         if (!facts || facts->size.width() > kMaxEntrySide || facts->size.height() > kMaxEntrySide
             || !Describes(*facts, uri, modifiedSeconds, size)
             || !(LargeEnough(facts->size, cell, devicePixelRatio) || WholePicture(*facts)))
             continue;
-        // The engine decodes it as fast as it would our JPEG, and nothing
-        // here inflates it.
-        if (ThumbnailSize(facts->size, cell, devicePixelRatio) == facts->size && !facts->exif)
-            return entry;
-        if (!entry.picture.loadFromData(entry.png, "PNG"))
-            continue;
-        entry.png.clear();
-        return entry;
+        QImage picture = ReadPngPicture(png, *facts);
+        if (!picture.isNull())
+            return picture;
     }
     return {};
 }

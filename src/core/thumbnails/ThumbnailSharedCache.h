@@ -28,20 +28,12 @@ public:
     // cell needs of a large picture.
     static bool LargeEnough(QSize entry, QSize cell, qreal devicePixelRatio);
 
-    // An entry found for a file: its PNG as it is, when that is what the
-    // cell shows (its size is the thumbnail's, and nothing turns it), else
-    // its picture, to be reduced to the cell.
-    struct Entry {
-        QByteArray png;
-        QImage picture;
-        bool Found() const { return !png.isEmpty() || !picture.isNull(); }
-    };
     // The entry for the file when one is valid (a whole PNG whose Thumb::URI
-    // and Thumb::MTime, and Thumb::Size when given, match the file) and large
-    // enough for the cell, or the whole picture by its Thumb::Image::Width
-    // and Thumb::Image::Height; nothing otherwise. The keys are checked
-    // before any pixel is decoded.
-    Entry Find(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell,
+    // and Thumb::MTime, and Thumb::Size when given, match the file, read
+    // from its chunks before any pixel is inflated) and large enough for the
+    // cell, or the whole picture by its Thumb::Image::Width and
+    // Thumb::Image::Height; a null image otherwise.
+    QImage Find(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell,
         qreal devicePixelRatio) const;
     // Whether we failed to make a thumbnail of the file as it is now: a
     // valid entry in our fail folder.
