@@ -211,8 +211,8 @@ TEST(SharedThumbnailCache, EntriesWrittenHoldTheStandardsKeysAndAreReadBackByThe
         FirstRead read(path);
         const QByteArray again = ServeInANewRun(root, path, kCell, c.ratio);
         EXPECT_FALSE(read.Happened()) << c.name << ": the picture was decoded again";
-        EXPECT_EQ(QImage::fromData(again).size(), QImage::fromData(made).size()) << c.name;
-        EXPECT_TRUE(Near(CentreOf(QImage::fromData(again)), colour)) << c.name;
+        // The JPEG served then, kept beside the entry, without a decode.
+        EXPECT_EQ(again, made) << c.name;
         const QSize smallCell(130, 96);
         const QByteArray smaller = ServeInANewRun(root, path, smallCell, c.ratio);
         EXPECT_FALSE(read.Happened()) << c.name;
@@ -255,9 +255,12 @@ TEST(SharedThumbnailCache, AStaleDamagedOrForeignEntryIsNotUsedAndIsMadeAgain)
                 bytes[bytes.find("IDAT") + 40] ^= 0x10;
                 test::WriteWholeFile(entry, bytes);
             } },
-        { "the entry's pixels do not inflate, its CRCs made right",
+        // Another program's entry keeps no JPEG of ours: its pixels are read.
+        { "another program's entry whose pixels do not inflate, its CRCs right",
             [](const std::string&, const std::string& entry) {
                 std::string bytes = test::ReadFile(entry);
+                const std::size_t ours = bytes.find(ThumbnailSharedCache::ServedChunk) - 4;
+                bytes.erase(ours, 12 + qFromBigEndian<quint32>(bytes.data() + ours));
                 const std::size_t type = bytes.find("IDAT");
                 const std::size_t length = qFromBigEndian<quint32>(bytes.data() + type - 4);
                 bytes[type + 4 + length / 2] ^= 0x10;

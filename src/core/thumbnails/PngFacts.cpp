@@ -128,7 +128,9 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
         } else if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
             if (!ReadText(type, chunk, length, &facts))
                 return std::nullopt;
-        } else if (type == "IEND") {
+        } else if (type != "IEND") {
+            facts.others.emplace_back(type, std::make_pair(qsizetype(chunk - data), qsizetype(length)));
+        } else {
             // What follows IEND is read by nobody.
             return !facts.pixels.empty() && !facts.size.isEmpty() ? std::optional<PngFacts>(std::move(facts))
                                                                   : std::nullopt;

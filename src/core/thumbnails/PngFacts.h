@@ -21,6 +21,8 @@ struct PngFacts {
     // Where the IDAT chunks' data and the iCCP chunk's data lie in the bytes.
     std::vector<std::pair<qsizetype, qsizetype>> pixels;
     std::pair<qsizetype, qsizetype> profile { 0, 0 };
+    // Every other chunk's type, and where its data lies.
+    std::vector<std::pair<QByteArray, std::pair<qsizetype, qsizetype>>> others;
 
     // The text of the first chunk with that key; null when there is none.
     QByteArray Text(const char* key) const;

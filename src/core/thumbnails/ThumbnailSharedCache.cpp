@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <glib.h>
 
@@ -39,6 +40,30 @@ bool Describes(const PngFacts& entry, const QByteArray& uri, std::int64_t modifi
     const QByteArray givenSize = entry.Text("Thumb::Size");
     return entry.Text("Thumb::URI") == uri && entry.Text("Thumb::MTime") == QByteArray::number(modifiedSeconds)
         && (givenSize.isNull() || givenSize == QByteArray::number(size));
+}
+
+// The JPEG the entry keeps beside it when it is the one the cell shows: of
+// the thumbnail's size for the picture the entry was made from.
+QByteArray ServedFor(const QByteArray& png, const PngFacts& entry, QSize cell, qreal devicePixelRatio)
+{
+    bool wide = false;
+    bool high = false;
+    const QSize picture(
+        entry.Text("Thumb::Image::Width").toInt(&wide), entry.Text("Thumb::Image::Height").toInt(&high));
+    if (!wide || !high)
+        return {};
+    for (const auto& [type, where] : entry.others) {
+        const auto [at, length] = where;
+        if (type != ThumbnailSharedCache::ServedChunk || length < 8)
+            continue;
+        const char* data = png.constData() + at;
+        const QSize served(int(qMin<quint32>(qFromBigEndian<quint32>(data), INT_MAX)),
+            int(qMin<quint32>(qFromBigEndian<quint32>(data + 4), INT_MAX)));
+        const QByteArray jpeg(data + 8, length - 8);
+        if (served == ThumbnailSize(picture, cell, devicePixelRatio) && jpeg.startsWith("\xff\xd8"))
+            return jpeg;
+    }
+    return {};
 }
 
 // The entry's bytes; empty when there is none or it is too large.
@@ -93,7 +118,15 @@ QString ThumbnailSharedCache::EntryName(const QByteArray& uri)
     return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
 }
 
-QImage ThumbnailSharedCache::Find(
+QByteArray ThumbnailSharedCache::ServedChunkData(const QByteArray& jpeg, QSize size)
+{
+    QByteArray data(8, '\0');
+    qToBigEndian(quint32(size.width()), data.data());
+    qToBigEndian(quint32(size.height()), data.data() + 4);
+    return data + jpeg;
+}
+
+ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
     const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
 {
     if (root_.isEmpty())
@@ -109,9 +142,12 @@ QImage ThumbnailSharedCache::Find(
             || !Describes(*facts, uri, modifiedSeconds, size)
             || !(LargeEnough(facts->size, cell, devicePixelRatio) || WholePicture(*facts)))
             continue;
-        QImage picture = ReadPngPicture(png, *facts);
-        if (!picture.isNull())
-            return picture;
+        Entry entry;
+        entry.jpeg = ServedFor(png, *facts, cell, devicePixelRatio);
+        if (entry.jpeg.isEmpty())
+            entry.picture = ReadPngPicture(png, *facts);
+        if (entry.Found())
+            return entry;
     }
     return {};
 }
