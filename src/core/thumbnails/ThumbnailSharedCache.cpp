@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <glib.h>
+#include <optional>
 
 namespace tavo {
 namespace {
@@ -24,14 +25,21 @@ constexpr int kMaxEntrySide = 2048;
 // thumbnail of this layout.
 constexpr qint64 kMaxEntryBytes = qint64(32) << 20;
 
-// The entry was made without reducing the picture: it serves any cell.
-bool WholePicture(const PngFacts& entry)
+// The upright picture's size the entry was made from, when it says.
+std::optional<QSize> PictureOf(const PngFacts& entry)
 {
     bool wide = false;
     bool high = false;
     const QSize picture(
         entry.Text("Thumb::Image::Width").toInt(&wide), entry.Text("Thumb::Image::Height").toInt(&high));
-    return wide && high && (entry.size == picture || entry.size == picture.transposed());
+    return wide && high ? std::optional<QSize>(picture) : std::nullopt;
+}
+
+// The entry was made without reducing the picture: it serves any cell.
+bool WholePicture(const PngFacts& entry)
+{
+    const std::optional<QSize> picture = PictureOf(entry);
+    return picture && (entry.size == *picture || entry.size == picture->transposed());
 }
 
 // The keys that tie an entry to the file as it is now.
@@ -39,18 +47,15 @@ bool Describes(const PngFacts& entry, const QByteArray& uri, std::int64_t modifi
 {
     const QByteArray givenSize = entry.Text("Thumb::Size");
     return entry.Text("Thumb::URI") == uri && entry.Text("Thumb::MTime") == QByteArray::number(modifiedSeconds)
-        && (givenSize.isNull() || givenSize == QByteArray::number(size));
+        && (givenSize.isEmpty() || givenSize == QByteArray::number(size));
 }
 
 // The JPEG the entry keeps beside it when it is the one the cell shows: of
 // the thumbnail's size for the picture the entry was made from.
 QByteArray ServedFor(const QByteArray& png, const PngFacts& entry, QSize cell, qreal devicePixelRatio)
 {
-    bool wide = false;
-    bool high = false;
-    const QSize picture(
-        entry.Text("Thumb::Image::Width").toInt(&wide), entry.Text("Thumb::Image::Height").toInt(&high));
-    if (!wide || !high)
+    const std::optional<QSize> picture = PictureOf(entry);
+    if (!picture)
         return {};
     for (const auto& [type, where] : entry.others) {
         const auto [at, length] = where;
@@ -60,7 +65,7 @@ QByteArray ServedFor(const QByteArray& png, const PngFacts& entry, QSize cell, q
         const QSize served(int(qMin<quint32>(qFromBigEndian<quint32>(data), INT_MAX)),
             int(qMin<quint32>(qFromBigEndian<quint32>(data + 4), INT_MAX)));
         const QByteArray jpeg(data + 8, length - 8);
-        if (served == ThumbnailSize(picture, cell, devicePixelRatio) && jpeg.startsWith("\xff\xd8"))
+        if (served == ThumbnailSize(*picture, cell, devicePixelRatio) && jpeg.startsWith("\xff\xd8"))
             return jpeg;
     }
     return {};
