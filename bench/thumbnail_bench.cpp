@@ -207,7 +207,7 @@ void BM_ServiceAlone(benchmark::State& state)
 
 // The work of a first run with the shared cache written (the thumbnail, and
 // the entry reduced from the same rows, encoded and written), then of a second
-// run (the entry read back and reduced to the cell), per CPU-second, beside
+// run (the entry read back, checked, and its JPEG for the cell served), per CPU-second, beside
 // BM_ServiceAlone.
 void BM_ServiceWithSharedCache(benchmark::State& state)
 {
@@ -229,7 +229,8 @@ void BM_ServiceWithSharedCache(benchmark::State& state)
             struct stat info { };
             fstat(fileno(file), &info);
             std::fclose(file);
-            if (!writer.Write(photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture)) {
+            if (!writer.Write(photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture, thumbnail.jpeg,
+                    thumbnail.size)) {
                 state.SkipWithError("no entry written");
                 return;
             }
@@ -240,12 +241,14 @@ void BM_ServiceWithSharedCache(benchmark::State& state)
         for (const std::string& photo : folder.photos) {
             struct stat info { };
             stat(photo.c_str(), &info);
-            const QImage entry = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
-            if (entry.isNull()) {
+            const tavo::ThumbnailSharedCache::Entry entry
+                = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
+            if (!entry.Found()) {
                 state.SkipWithError("an entry was not found");
                 return;
             }
-            benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry, cell, 1).jpeg.data());
+            if (entry.jpeg.isEmpty())
+                benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry.picture, cell, 1).jpeg.data());
         }
         const double second = CpuSeconds() - start;
         state.SetIterationTime(first);

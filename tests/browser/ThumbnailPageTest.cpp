@@ -1,20 +1,25 @@
 // The folder page in the real engine with thumbnails behind it: every cell
-// gets a small picture we made, damaged files break only their own cell, and
-// nothing the page does not list is served.
+// gets a small picture we made (or the shared cache kept from an earlier
+// run), damaged files break only their own cell, and nothing the page does
+// not list is served.
 #include "controls/web/PageLoader.h"
 #include "controls/web/WebView.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
 #include "core/thumbnails/ThumbnailCells.h"
+#include "core/thumbnails/ThumbnailSharedCache.h"
+#include "support/FirstRead.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
 
+#include <QFile>
 #include <QWebEnginePage>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <memory>
 
 namespace tavo {
 namespace {
@@ -127,6 +132,43 @@ TEST_F(ThumbnailPageTest, AnAddressThePageDoesNotListGetsNothing)
             .arg(QString::fromStdString(PictureAddress(unlisted))));
     ASSERT_TRUE(WaitFor([&] { return Js("window.read !== undefined").toBool(); }));
     EXPECT_LE(Js("window.read").toInt(), 0);
+}
+
+TEST_F(ThumbnailPageTest, AFolderShownInAnEarlierRunIsShownFromTheSharedCacheWithoutDecoding)
+{
+    test::TempFolder temp;
+    std::vector<std::string> photos;
+    for (int i = 0; i < 3; ++i)
+        photos.push_back(test::WriteJpeg(temp.Path() + "/photo" + std::to_string(i) + ".jpg", 2400, 1800));
+    const std::string large = QFile::encodeName(ThumbnailSharedCache::DefaultRoot()).toStdString() + "/large";
+    // Other cases of this program may have filled the cache too.
+    const auto written = [&] {
+        for (const std::string& photo : photos)
+            if (!QFile::exists(QFile::decodeName(QByteArray::fromStdString(large + "/"))
+                    + ThumbnailSharedCache::EntryName(ThumbnailSharedCache::FileUri(photo))))
+                return false;
+        return true;
+    };
+    {
+        // The earlier run: a view, its service and memory cache of its own.
+        WebView earlier;
+        earlier.OnBeforeNavigate2 = [](const std::string&, bool&) {};
+        PageLines lines;
+        WriteFolderPage(lines, temp.Path(), ViewerSettings());
+        HandOverPage(lines, earlier);
+        ASSERT_TRUE(WaitFor(written, 30000));
+    }
+    std::vector<std::unique_ptr<test::FirstRead>> reads;
+    for (const std::string& photo : photos)
+        reads.push_back(std::make_unique<test::FirstRead>(photo));
+
+    ShowFolder(temp.Path());
+    const std::map<std::string, int> widths = Widths();
+    EXPECT_EQ(widths.size(), photos.size());
+    for (const auto& [name, width] : widths)
+        EXPECT_EQ(width, 256) << name;
+    for (std::size_t i = 0; i < photos.size(); ++i)
+        EXPECT_FALSE(reads[i]->Happened()) << photos[i] << " was decoded again";
 }
 
 TEST(ListedPictures, AreInThePagesOrderEachOnceWithTheCellItsFirstTagAsksFor)

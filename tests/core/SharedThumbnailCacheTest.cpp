@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
+#include <zlib.h>
 
 namespace tavo {
 namespace {
@@ -210,8 +211,8 @@ TEST(SharedThumbnailCache, EntriesWrittenHoldTheStandardsKeysAndAreReadBackByThe
         FirstRead read(path);
         const QByteArray again = ServeInANewRun(root, path, kCell, c.ratio);
         EXPECT_FALSE(read.Happened()) << c.name << ": the picture was decoded again";
-        EXPECT_EQ(QImage::fromData(again).size(), QImage::fromData(made).size()) << c.name;
-        EXPECT_TRUE(Near(CentreOf(QImage::fromData(again)), colour)) << c.name;
+        // The JPEG served then, kept beside the entry, without a decode.
+        EXPECT_EQ(again, made) << c.name;
         const QSize smallCell(130, 96);
         const QByteArray smaller = ServeInANewRun(root, path, smallCell, c.ratio);
         EXPECT_FALSE(read.Happened()) << c.name;
@@ -247,6 +248,26 @@ TEST(SharedThumbnailCache, AStaleDamagedOrForeignEntryIsNotUsedAndIsMadeAgain)
             [](const std::string&, const std::string& entry) {
                 const std::string bytes = test::ReadFile(entry);
                 test::WriteWholeFile(entry, bytes.substr(0, bytes.size() / 2));
+            } },
+        { "a byte of the entry's pixels changed",
+            [](const std::string&, const std::string& entry) {
+                std::string bytes = test::ReadFile(entry);
+                bytes[bytes.find("IDAT") + 40] ^= 0x10;
+                test::WriteWholeFile(entry, bytes);
+            } },
+        // Another program's entry keeps no JPEG of ours: its pixels are read.
+        { "another program's entry whose pixels do not inflate, its CRCs right",
+            [](const std::string&, const std::string& entry) {
+                std::string bytes = test::ReadFile(entry);
+                const std::size_t ours = bytes.find(ThumbnailSharedCache::ServedChunk) - 4;
+                bytes.erase(ours, 12 + qFromBigEndian<quint32>(bytes.data() + ours));
+                const std::size_t type = bytes.find("IDAT");
+                const std::size_t length = qFromBigEndian<quint32>(bytes.data() + type - 4);
+                bytes[type + 4 + length / 2] ^= 0x10;
+                const quint32 crc
+                    = quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + type), uInt(length + 4)));
+                qToBigEndian(crc, bytes.data() + type + 4 + length);
+                test::WriteWholeFile(entry, bytes);
             } },
         { "the entry is another file's",
             [&](const std::string&, const std::string& entry) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -58,7 +59,7 @@ static void IgnorePngWarning(png_structp, png_const_charp) { }
 // libpng's steps, in a frame that holds no object with a destructor, since an
 // error leaves it through longjmp.
 bool CompressPng(png_structp png, png_infop info, const QImage& rgba, png_text* texts, int textCount,
-    const QByteArray& profile, QByteArray* out)
+    const QByteArray& profile, png_unknown_chunk* served, QByteArray* out)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -72,6 +73,11 @@ bool CompressPng(png_structp png, png_infop info, const QImage& rgba, png_text* 
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
             reinterpret_cast<png_const_bytep>(profile.constData()), png_uint_32(profile.size()));
     png_set_text(png, info, texts, textCount);
+    if (served != nullptr) {
+        // libpng writes a chunk that is not safe to copy only when told to.
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, served->name, 1);
+        png_set_unknown_chunks(png, info, served, 1);
+    }
     png_write_info(png, info);
     for (int y = 0; y < rgba.height(); ++y)
         png_write_row(png, rgba.constScanLine(y));
@@ -81,7 +87,7 @@ bool CompressPng(png_structp png, png_infop info, const QImage& rgba, png_text* 
 
 // The standard's form: an 8-bit RGBA PNG, not interlaced, its keys in tEXt
 // chunks (Qt's writer puts longer values, such as most URIs, in zTXt).
-QByteArray EncodePng(const QImage& picture, const TextKeys& keys)
+QByteArray EncodePng(const QImage& picture, const TextKeys& keys, const QByteArray& served)
 {
     const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
     std::vector<png_text> texts(keys.size());
@@ -97,7 +103,16 @@ QByteArray EncodePng(const QImage& picture, const TextKeys& keys)
         return {};
     png_infop info = png_create_info_struct(png);
     QByteArray out;
-    const bool done = info != nullptr && CompressPng(png, info, rgba, texts.data(), int(texts.size()), profile, &out);
+    png_unknown_chunk chunk {};
+    if (!served.isEmpty()) {
+        std::memcpy(chunk.name, ThumbnailSharedCache::ServedChunk, sizeof chunk.name);
+        chunk.data = reinterpret_cast<png_byte*>(const_cast<char*>(served.constData()));
+        chunk.size = std::size_t(served.size());
+        chunk.location = PNG_AFTER_IDAT;
+    }
+    const bool done = info != nullptr
+        && CompressPng(
+            png, info, rgba, texts.data(), int(texts.size()), profile, served.isEmpty() ? nullptr : &chunk, &out);
     png_destroy_write_struct(&png, &info);
     return done ? out : QByteArray();
 }
@@ -190,8 +205,8 @@ QSize SharedThumbnailWriter::EntrySize(QSize upright, QSize cell, qreal devicePi
     return {};
 }
 
-bool SharedThumbnailWriter::Write(
-    const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, const QImage& entry, QSize picture) const
+bool SharedThumbnailWriter::Write(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size,
+    const QImage& entry, QSize picture, const QByteArray& served, QSize servedSize) const
 {
     if (entry.isNull())
         return false;
@@ -201,7 +216,8 @@ bool SharedThumbnailWriter::Write(
     return Store(longest <= kLarge ? QStringLiteral("large") : QStringLiteral("x-large"), path, entry,
         { { "Thumb::Image::Width", std::to_string(picture.width()) },
             { "Thumb::Image::Height", std::to_string(picture.height()) } },
-        modifiedSeconds, size);
+        modifiedSeconds, size,
+        served.isEmpty() ? QByteArray() : ThumbnailSharedCache::ServedChunkData(served, servedSize));
 }
 
 bool SharedThumbnailWriter::WriteFailure(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size) const
@@ -213,7 +229,8 @@ bool SharedThumbnailWriter::WriteFailure(const std::string& path, std::int64_t m
 }
 
 bool SharedThumbnailWriter::Store(const QString& folder, const std::string& path, const QImage& image,
-    std::vector<std::pair<std::string, std::string>> keys, std::int64_t modifiedSeconds, std::int64_t size) const
+    std::vector<std::pair<std::string, std::string>> keys, std::int64_t modifiedSeconds, std::int64_t size,
+    const QByteArray& served) const
 {
     if (root_.isEmpty())
         return false;
@@ -226,7 +243,7 @@ bool SharedThumbnailWriter::Store(const QString& folder, const std::string& path
     keys.insert(keys.begin(),
         { { "Thumb::URI", uri.toStdString() }, { "Thumb::MTime", std::to_string(modifiedSeconds) },
             { "Thumb::Size", std::to_string(size) }, { "Software", "TAVO Photo Viewer " TAVO_VERSION } });
-    const QByteArray bytes = EncodePng(image, keys);
+    const QByteArray bytes = EncodePng(image, keys, served);
     return !bytes.isEmpty()
         && WriteWhole(
             target, target + "/" + QFile::encodeName(ThumbnailSharedCache::EntryName(uri)).toStdString(), bytes);

@@ -30,17 +30,21 @@ public:
     static QSize EntrySize(QSize upright, QSize cell, qreal devicePixelRatio);
 
     // Writes entry (made by EntrySize from an upright picture of size
-    // picture) for the file as it was read; false when nothing was written.
+    // picture) for the file as it was read, with the JPEG served for the
+    // cell (of servedSize) beside it when given; false when nothing was
+    // written.
     bool Write(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, const QImage& entry,
-        QSize picture) const;
+        QSize picture, const QByteArray& served = {}, QSize servedSize = {}) const;
     // Notes that the file, as it was read, gives no picture.
     bool WriteFailure(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size) const;
 
 private:
     // Writes image with the standard's keys and those given as the entry for
     // path in the folder under the root.
+    // served: the data of a ServedChunk, or empty for none.
     bool Store(const QString& folder, const std::string& path, const QImage& image,
-        std::vector<std::pair<std::string, std::string>> keys, std::int64_t modifiedSeconds, std::int64_t size) const;
+        std::vector<std::pair<std::string, std::string>> keys, std::int64_t modifiedSeconds, std::int64_t size,
+        const QByteArray& served = {}) const;
 
     QString root_;
 };

@@ -44,6 +44,7 @@ struct ThumbnailService::Result {
     std::int64_t modifiedSeconds = 0;
     QImage entry;
     QSize picture; // the upright picture's size
+    QSize shown; // the thumbnail's size
     bool undecodable = false;
 };
 
@@ -242,10 +243,12 @@ std::optional<ThumbnailService::Result> ThumbnailService::Work(
     }
     const ThumbnailSharedCache shared(sharedCacheRoot);
     try {
-        const QImage entry
+        const ThumbnailSharedCache::Entry entry
             = shared.Find(key.path, result.modifiedSeconds, result.read.size, key.cell, key.devicePixelRatio);
-        if (!entry.isNull()) {
-            result.jpeg = MakeThumbnailOf(entry, key.cell, key.devicePixelRatio, stop).jpeg;
+        if (!entry.jpeg.isEmpty()) {
+            result.jpeg = entry.jpeg;
+        } else if (!entry.picture.isNull()) {
+            result.jpeg = MakeThumbnailOf(entry.picture, key.cell, key.devicePixelRatio, stop).jpeg;
         } else if (!shared.FailedBefore(key.path, result.modifiedSeconds, result.read.size)) {
             EntrySize entrySize;
             if (writeShared)
@@ -256,6 +259,7 @@ std::optional<ThumbnailService::Result> ThumbnailService::Work(
             Thumbnail made
                 = MakeThumbnail(file.get(), !IsJpegName(key.path), key.cell, key.devicePixelRatio, stop, entrySize);
             result.jpeg = std::move(made.jpeg);
+            result.shown = made.size;
             result.entry = std::move(made.entry);
         }
     } catch (const AppError&) {
@@ -275,7 +279,8 @@ void ThumbnailService::WriteShared(const Result& result, const QString& sharedCa
 {
     const SharedThumbnailWriter writer(sharedCacheRoot);
     if (!result.entry.isNull())
-        writer.Write(result.read.path, result.modifiedSeconds, result.read.size, result.entry, result.picture);
+        writer.Write(result.read.path, result.modifiedSeconds, result.read.size, result.entry, result.picture,
+            result.jpeg, result.shown);
     else if (result.undecodable)
         writer.WriteFailure(result.read.path, result.modifiedSeconds, result.read.size);
 }

@@ -1,13 +1,16 @@
 #include "core/thumbnails/ThumbnailSharedCache.h"
 
+#include "core/thumbnails/PngFacts.h"
+#include "core/thumbnails/PngPicture.h"
 #include "core/thumbnails/ThumbnailMaker.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
 #include <glib.h>
+#include <optional>
 
 namespace tavo {
 namespace {
@@ -17,26 +20,64 @@ namespace {
 constexpr double kLargeEnough = 0.96;
 // A larger PNG is no thumbnail of this layout.
 constexpr int kMaxEntrySide = 2048;
-// An entry the standard's sizes hold whole has a side no longer than this.
-constexpr int kMaxWholePicture = 512;
 
-// The entry was made without reducing the picture: it serves any cell.
-bool WholePicture(const QImage& entry)
+// An entry's file is a few hundred kilobytes at most; a larger one is no
+// thumbnail of this layout.
+constexpr qint64 kMaxEntryBytes = qint64(32) << 20;
+
+// The upright picture's size the entry was made from, when it says.
+std::optional<QSize> PictureOf(const PngFacts& entry)
 {
     bool wide = false;
     bool high = false;
-    const QSize picture(entry.text(QStringLiteral("Thumb::Image::Width")).toInt(&wide),
-        entry.text(QStringLiteral("Thumb::Image::Height")).toInt(&high));
-    return wide && high && (entry.size() == picture || entry.size() == picture.transposed());
+    const QSize picture(
+        entry.Text("Thumb::Image::Width").toInt(&wide), entry.Text("Thumb::Image::Height").toInt(&high));
+    return wide && high ? std::optional<QSize>(picture) : std::nullopt;
+}
+
+// The entry was made without reducing the picture: it serves any cell.
+bool WholePicture(const PngFacts& entry)
+{
+    const std::optional<QSize> picture = PictureOf(entry);
+    return picture && (entry.size == *picture || entry.size == picture->transposed());
 }
 
 // The keys that tie an entry to the file as it is now.
-bool Describes(const QImage& entry, const QByteArray& uri, std::int64_t modifiedSeconds, std::int64_t size)
+bool Describes(const PngFacts& entry, const QByteArray& uri, std::int64_t modifiedSeconds, std::int64_t size)
 {
-    const QString givenSize = entry.text(QStringLiteral("Thumb::Size"));
-    return entry.text(QStringLiteral("Thumb::URI")).toUtf8() == uri
-        && entry.text(QStringLiteral("Thumb::MTime")) == QString::number(modifiedSeconds)
-        && (givenSize.isEmpty() || givenSize == QString::number(size));
+    const QByteArray givenSize = entry.Text("Thumb::Size");
+    return entry.Text("Thumb::URI") == uri && entry.Text("Thumb::MTime") == QByteArray::number(modifiedSeconds)
+        && (givenSize.isEmpty() || givenSize == QByteArray::number(size));
+}
+
+// The JPEG the entry keeps beside it when it is the one the cell shows: of
+// the thumbnail's size for the picture the entry was made from.
+QByteArray ServedFor(const QByteArray& png, const PngFacts& entry, QSize cell, qreal devicePixelRatio)
+{
+    const std::optional<QSize> picture = PictureOf(entry);
+    if (!picture)
+        return {};
+    for (const auto& [type, where] : entry.others) {
+        const auto [at, length] = where;
+        if (type != ThumbnailSharedCache::ServedChunk || length < 8)
+            continue;
+        const char* data = png.constData() + at;
+        const QSize served(int(qMin<quint32>(qFromBigEndian<quint32>(data), INT_MAX)),
+            int(qMin<quint32>(qFromBigEndian<quint32>(data + 4), INT_MAX)));
+        const QByteArray jpeg(data + 8, length - 8);
+        if (served == ThumbnailSize(*picture, cell, devicePixelRatio) && jpeg.startsWith("\xff\xd8"))
+            return jpeg;
+    }
+    return {};
+}
+
+// The entry's bytes; empty when there is none or it is too large.
+QByteArray ReadEntry(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes)
+        return {};
+    return file.readAll();
 }
 
 } // namespace
@@ -82,7 +123,15 @@ QString ThumbnailSharedCache::EntryName(const QByteArray& uri)
     return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
 }
 
-QImage ThumbnailSharedCache::Find(
+QByteArray ThumbnailSharedCache::ServedChunkData(const QByteArray& jpeg, QSize size)
+{
+    QByteArray data(8, '\0');
+    qToBigEndian(quint32(size.width()), data.data());
+    qToBigEndian(quint32(size.height()), data.data() + 4);
+    return data + jpeg;
+}
+
+ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
     const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
 {
     if (root_.isEmpty())
@@ -92,22 +141,18 @@ QImage ThumbnailSharedCache::Find(
         return {};
     const QString name = EntryName(uri);
     for (const char* folder : { "x-large", "large" }) {
-        QImageReader reader(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name, "png");
-        if (!reader.canRead())
+        const QByteArray png = ReadEntry(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name);
+        const std::optional<PngFacts> facts = ReadPngFacts(png);
+        if (!facts || facts->size.width() > kMaxEntrySide || facts->size.height() > kMaxEntrySide
+            || !Describes(*facts, uri, modifiedSeconds, size)
+            || !(LargeEnough(facts->size, cell, devicePixelRatio) || WholePicture(*facts)))
             continue;
-        const QSize entry = reader.size();
-        if (!entry.isValid() || entry.width() > kMaxEntrySide || entry.height() > kMaxEntrySide)
-            continue;
-        // QImageReader::text cuts keys at their first colon: a smaller entry
-        // is read whole to learn whether it is the whole picture.
-        const bool largeEnough = LargeEnough(entry, cell, devicePixelRatio);
-        if (!largeEnough && std::max(entry.width(), entry.height()) > kMaxWholePicture)
-            continue;
-        QImage image;
-        if (!reader.read(&image) || !Describes(image, uri, modifiedSeconds, size)
-            || !(largeEnough || WholePicture(image)))
-            continue;
-        return image;
+        Entry entry;
+        entry.jpeg = ServedFor(png, *facts, cell, devicePixelRatio);
+        if (entry.jpeg.isEmpty())
+            entry.picture = ReadPngPicture(png, *facts);
+        if (entry.Found())
+            return entry;
     }
     return {};
 }
@@ -119,9 +164,9 @@ bool ThumbnailSharedCache::FailedBefore(const std::string& path, std::int64_t mo
     const QByteArray uri = FileUri(path);
     if (uri.isEmpty())
         return false;
-    QImageReader reader(root_ + QLatin1Char('/') + FailFolder() + QLatin1Char('/') + EntryName(uri), "png");
-    QImage entry;
-    return reader.read(&entry) && Describes(entry, uri, modifiedSeconds, size);
+    const std::optional<PngFacts> entry
+        = ReadPngFacts(ReadEntry(root_ + QLatin1Char('/') + FailFolder() + QLatin1Char('/') + EntryName(uri)));
+    return entry && Describes(*entry, uri, modifiedSeconds, size);
 }
 
 } // namespace tavo

@@ -24,15 +24,30 @@ public:
     // Our own folder under <root>/fail: the program's name and version.
     static QString FailFolder();
 
+    // Beside the entries we write, in a private chunk of their PNG
+    // (ancillary, and not safe to copy, so an editor that changes the
+    // pixels drops it): the JPEG we served for a cell, after its width and
+    // height, so that the next run serves it again with no decode.
+    static constexpr char ServedChunk[] = "tvJP";
+    static QByteArray ServedChunkData(const QByteArray& jpeg, QSize size);
+
     // Whether an entry of that size serves the cell: nearly the size the
     // cell needs of a large picture.
     static bool LargeEnough(QSize entry, QSize cell, qreal devicePixelRatio);
 
-    // The entry for the file when one is valid (its Thumb::URI and
-    // Thumb::MTime, and Thumb::Size when given, match the file) and large
-    // enough for the cell, or the whole picture by its Thumb::Image::Width
-    // and Thumb::Image::Height; a null image otherwise.
-    QImage Find(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell,
+    // What an entry gives a cell: the JPEG served for that cell before,
+    // when the entry keeps it, else the entry's picture, to be reduced.
+    struct Entry {
+        QByteArray jpeg;
+        QImage picture;
+        bool Found() const { return !jpeg.isEmpty() || !picture.isNull(); }
+    };
+    // The entry for the file when one is valid (a whole PNG whose Thumb::URI
+    // and Thumb::MTime, and Thumb::Size when given, match the file, read
+    // from its chunks before any pixel is inflated) and large enough for the
+    // cell, or the whole picture by its Thumb::Image::Width and
+    // Thumb::Image::Height; nothing otherwise.
+    Entry Find(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell,
         qreal devicePixelRatio) const;
     // Whether we failed to make a thumbnail of the file as it is now: a
     // valid entry in our fail folder.
