@@ -80,10 +80,27 @@ protected:
 };
 
 // Of the pictures given their address, no more than a few dozen wait at
-// once; the others read as loading, at their own address, until their turn;
-// every one ends as its thumbnail.
+// once; the others read as loading, at their own address, until their turn,
+// which comes in the page's order; every one ends as its thumbnail.
 TEST_F(PictureQueueTest, OnlyAFewPicturesLoadAtOnceAndEveryOneLoads)
 {
+    QWebEngineScript recorder;
+    recorder.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    recorder.setWorldId(QWebEngineScript::MainWorld);
+    // A picture held and given back in one task has two records, both read
+    // after it has its address.
+    recorder.setSourceCode("window.givenOrder = []; var given = new Set();"
+                           "new MutationObserver(function (records) {"
+                           "  records.forEach(function (record) {"
+                           "    var image = record.target;"
+                           "    if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0"
+                           "        && !given.has(image)) {"
+                           "      given.add(image);"
+                           "      givenOrder.push(Array.prototype.indexOf.call(document.images, image));"
+                           "    }"
+                           "  });"
+                           "}).observe(document, { subtree: true, attributes: true, attributeFilter: ['src'] });");
+    view.Page()->scripts().insert(recorder);
     ShowFolder();
     const QString count = "Array.from(document.images).filter(i => %1).length";
     const QString given = "i.getAttribute('src').lastIndexOf('data:', 0) !== 0";
@@ -105,6 +122,10 @@ TEST_F(PictureQueueTest, OnlyAFewPicturesLoadAtOnceAndEveryOneLoads)
     EXPECT_GT(mostLoading, 0);
     EXPECT_LE(mostLoading, 100);
     EXPECT_EQ(Js(count.arg("i.naturalHeight === 192")).toInt(), kPictures);
+    const QVariantList givenOrder = Js("givenOrder").toList();
+    ASSERT_EQ(givenOrder.size(), kPictures);
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_EQ(givenOrder[i].toInt(), i) << "given back out of the page's order";
     EXPECT_EQ(refused, 0);
 }
 

@@ -15,6 +15,7 @@
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -226,6 +227,39 @@ TEST(SharedThumbnailCache, EntriesWrittenHoldTheStandardsKeysAndAreReadBackByThe
     // The name of the standard's example, the URI as GIO writes it.
     EXPECT_EQ(ThumbnailSharedCache::FileUri(pictures.Path() + "/a b\xff#%.jpg"),
         QByteArray::fromStdString("file://" + pictures.Path() + "/a%20b%FF%23%25.jpg"));
+}
+
+// The entry's pixels come back exactly as made, edges and grain included
+// (each row is stored as differences from the pixel on its left), with the
+// picture's colour profile, whatever the entry's width.
+TEST(SharedThumbnailCache, AnEntryIsReadBackPixelForPixelWithItsProfile)
+{
+    TempFolder cache;
+    const std::string root = cache.Path() + "/thumbnails";
+    const SharedThumbnailWriter writer(QString::fromStdString(root));
+    std::uint32_t seed = 7;
+    for (const QSize size : { QSize(256, 192), QSize(1, 1), QSize(255, 7), QSize(512, 300) }) {
+        QImage entry(size, QImage::Format_RGB888);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int edge = x < size.width() / 2 ? 20 : 235;
+                entry.setPixel(x, y, qRgb(edge, int(seed >> 24), (x * 7 + y * 3) & 0xff));
+            }
+        }
+        entry.setColorSpace(QColorSpace::DisplayP3);
+        const std::string path = "/pictures/" + std::to_string(size.width()) + ".jpg";
+        ASSERT_TRUE(writer.Write(path, kModified, 1234, entry, size * 4)) << size.width();
+        const char* folder = std::max(size.width(), size.height()) <= 256 ? "large" : "x-large";
+        const QImage read = ReadPng(EntryPath(root, folder, path));
+        ASSERT_EQ(read.size(), size);
+        EXPECT_TRUE(read.hasAlphaChannel());
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGBA8888), entry.convertToFormat(QImage::Format_RGBA8888))
+            << size.width() << " x " << size.height();
+        EXPECT_EQ(read.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        EXPECT_EQ(read.text("Thumb::MTime"), QString::number(kModified));
+        EXPECT_EQ(read.text("Thumb::Size"), QStringLiteral("1234"));
+    }
 }
 
 TEST(SharedThumbnailCache, AStaleDamagedOrForeignEntryIsNotUsedAndIsMadeAgain)

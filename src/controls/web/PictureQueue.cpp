@@ -16,7 +16,13 @@ function (reportInView) {
     // its tag gives: without an address its box would change, and every
     // picture given back would cost a layout of the whole page.
     var placeholder = 'data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7';
-    var held = new Map(); // picture -> its address, in the page's order
+    var held = new Map(); // picture -> its address
+    // The pictures held, in the page's order, and the first not yet given
+    // back: walking the map from its start for each picture would pass over
+    // every one given back before (the engine keeps deleted entries in place
+    // until it shrinks the map), a cost that grows with the page.
+    var order = [];
+    var cursor = 0;
     var loading = 0;
     var completeOf = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'complete');
     var srcOf = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'src');
@@ -42,6 +48,7 @@ function (reportInView) {
         if (held.has(image) || address === null || address === placeholder)
             return;
         held.set(image, address);
+        order.push(image);
         // Kept in the document too, where scripts of other worlds (the
         // ticks) can find a held picture by its address.
         image.setAttribute('data-held-src', address);
@@ -65,9 +72,12 @@ function (reportInView) {
         image.setAttribute('src', address);
     }
     function next() {
-        var pictures = held.keys();
-        for (var step = pictures.next(); !step.done && loading < limit; step = pictures.next())
-            release(step.value);
+        while (cursor < order.length && loading < limit) {
+            var image = order[cursor];
+            order[cursor++] = null;
+            if (held.has(image))
+                release(image);
+        }
     }
     new MutationObserver(function (records) {
         records.forEach(function (record) {

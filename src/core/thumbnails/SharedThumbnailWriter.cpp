@@ -7,18 +7,14 @@
 #include <QColorSpace>
 #include <QFile>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <memory>
-#include <new>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
-#include <zlib.h>
 
 namespace tavo {
 namespace {
@@ -27,94 +23,94 @@ constexpr int kLarge = 256;
 constexpr int kExtraLarge = 512;
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kEntryMode = 0600;
-// One filter for every row (the difference from the pixel on the left) and
-// zlib's run-length strategy: a photo's 256 x 192 entry then costs about a
-// tenth of libpng's defaults (level 6, a search of five filters per row),
-// which came to half the decode of a 12-megapixel photo, and comes out
-// smaller than at zlib's fastest level.
-constexpr int kPngLevel = 1;
+// libdeflate's fastest level, on rows filtered by the difference from the
+// pixel on the left: a picture's 256 x 192 entry in about a third of the time
+// of zlib at its fastest with its run-length strategy, whose encoding cost more
+// than decoding the small picture it came from, and a few per cent smaller.
+constexpr int kDeflateLevel = 1;
+constexpr unsigned char kSubFilter = 1;
 
 using TextKeys = std::vector<std::pair<std::string, std::string>>;
 
-extern "C" {
-static void AppendPng(png_structp png, png_bytep data, std::size_t length)
+struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+
+void AppendBigEndian(QByteArray& out, quint32 value)
 {
-    auto* out = static_cast<QByteArray*>(png_get_io_ptr(png));
-    bool grown = true;
-    try {
-        out->append(reinterpret_cast<const char*>(data), qsizetype(length));
-    } catch (const std::bad_alloc&) {
-        grown = false;
-    }
-    // Outside the handler: the error leaves through longjmp.
-    if (!grown)
-        png_error(png, "out of memory");
+    const char bytes[4] = { char(value >> 24), char(value >> 16), char(value >> 8), char(value) };
+    out.append(bytes, 4);
 }
 
-static void FlushPng(png_structp) { }
-
-static void IgnorePngWarning(png_structp, png_const_charp) { }
+void AppendChunk(QByteArray& out, const char (&type)[5], const QByteArray& data)
+{
+    AppendBigEndian(out, quint32(data.size()));
+    const qsizetype typeAt = out.size();
+    out.append(type, 4);
+    out.append(data);
+    AppendBigEndian(out, quint32(libdeflate_crc32(0, out.constData() + typeAt, std::size_t(out.size() - typeAt))));
 }
 
-// libpng's steps, in a frame that holds no object with a destructor, since an
-// error leaves it through longjmp.
-bool CompressPng(png_structp png, png_infop info, const QImage& rgba, png_text* texts, int textCount,
-    const QByteArray& profile, png_unknown_chunk* served, QByteArray* out)
+// A zlib stream of bytes; empty when it failed.
+QByteArray Deflated(libdeflate_compressor* compressor, const unsigned char* bytes, std::size_t size)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_write_fn(png, out, &AppendPng, &FlushPng);
-    png_set_compression_level(png, kPngLevel);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, 0, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!profile.isEmpty())
-        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
-            reinterpret_cast<png_const_bytep>(profile.constData()), png_uint_32(profile.size()));
-    png_set_text(png, info, texts, textCount);
-    if (served != nullptr) {
-        // libpng writes a chunk that is not safe to copy only when told to.
-        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, served->name, 1);
-        png_set_unknown_chunks(png, info, served, 1);
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, size)), Qt::Uninitialized);
+    const std::size_t length = libdeflate_zlib_compress(compressor, bytes, size, out.data(), std::size_t(out.size()));
+    out.truncate(qsizetype(length));
+    return out;
+}
+
+// The picture's rows as PNG's image data wants them before compression: each
+// a filter byte, then its RGBA bytes less those of the pixel on its left.
+std::vector<unsigned char> FilteredRows(const QImage& rgba)
+{
+    const std::size_t rowBytes = std::size_t(rgba.width()) * 4;
+    std::vector<unsigned char> rows((rowBytes + 1) * std::size_t(rgba.height()));
+    unsigned char* out = rows.data();
+    for (int y = 0; y < rgba.height(); ++y) {
+        const unsigned char* row = rgba.constScanLine(y);
+        *out++ = kSubFilter;
+        for (std::size_t x = 0; x < rowBytes; ++x)
+            *out++ = static_cast<unsigned char>(row[x] - (x >= 4 ? row[x - 4] : 0));
     }
-    png_write_info(png, info);
-    for (int y = 0; y < rgba.height(); ++y)
-        png_write_row(png, rgba.constScanLine(y));
-    png_write_end(png, info);
-    return true;
+    return rows;
 }
 
 // The standard's form: an 8-bit RGBA PNG, not interlaced, its keys in tEXt
-// chunks (Qt's writer puts longer values, such as most URIs, in zTXt).
+// chunks, and after the pixels our served JPEG's chunk when there is one;
+// empty when it could not be made.
 QByteArray EncodePng(const QImage& picture, const TextKeys& keys, const QByteArray& served)
 {
     const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
-    std::vector<png_text> texts(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        texts[i].key = const_cast<char*>(keys[i].first.c_str());
-        texts[i].text = const_cast<char*>(keys[i].second.c_str());
-        texts[i].text_length = keys[i].second.size();
-    }
-    const QByteArray profile = picture.colorSpace().isValid() ? picture.colorSpace().iccProfile() : QByteArray();
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &IgnorePngWarning);
-    if (png == nullptr)
+    const Compressor compressor(libdeflate_alloc_compressor(kDeflateLevel));
+    if (rgba.isNull() || !compressor)
         return {};
-    png_infop info = png_create_info_struct(png);
-    QByteArray out;
-    png_unknown_chunk chunk {};
-    if (!served.isEmpty()) {
-        std::memcpy(chunk.name, ThumbnailSharedCache::ServedChunk, sizeof chunk.name);
-        chunk.data = reinterpret_cast<png_byte*>(const_cast<char*>(served.constData()));
-        chunk.size = std::size_t(served.size());
-        chunk.location = PNG_AFTER_IDAT;
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    AppendBigEndian(header, quint32(rgba.width()));
+    AppendBigEndian(header, quint32(rgba.height()));
+    // 8 bits, RGBA, deflate, adaptive filters, not interlaced.
+    header.append("\x08\x06\x00\x00\x00", 5);
+    AppendChunk(png, "IHDR", header);
+    if (picture.colorSpace().isValid()) {
+        const QByteArray profile = picture.colorSpace().iccProfile();
+        const QByteArray packed = Deflated(
+            compressor.get(), reinterpret_cast<const unsigned char*>(profile.constData()), std::size_t(profile.size()));
+        if (!profile.isEmpty() && !packed.isEmpty())
+            AppendChunk(png, "iCCP", QByteArray("ICC profile\0\0", 13) + packed);
     }
-    const bool done = info != nullptr
-        && CompressPng(
-            png, info, rgba, texts.data(), int(texts.size()), profile, served.isEmpty() ? nullptr : &chunk, &out);
-    png_destroy_write_struct(&png, &info);
-    return done ? out : QByteArray();
+    for (const auto& [key, value] : keys)
+        AppendChunk(png, "tEXt", QByteArray::fromStdString(key) + '\0' + QByteArray::fromStdString(value));
+    const std::vector<unsigned char> rows = FilteredRows(rgba);
+    const QByteArray data = Deflated(compressor.get(), rows.data(), rows.size());
+    if (data.isEmpty())
+        return {};
+    AppendChunk(png, "IDAT", data);
+    if (!served.isEmpty())
+        AppendChunk(png, ThumbnailSharedCache::ServedChunk, served);
+    AppendChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 bool Inside(const std::string& path, const std::string& folder)

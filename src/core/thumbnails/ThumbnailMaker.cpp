@@ -56,8 +56,11 @@ Reduced ReduceJpeg(ScaledJpegReader& reader, int denominator, int orientation, Q
     const auto stored
         = [orientation](QSize upright) { return SwapsSides(orientation) ? upright.transposed() : upright; };
     BoxReducer reducer(scaled, stored(targetUpright));
+    // A cell of about the entry's size (the usual one and the large entry
+    // are both 256 wide) needs one reduction for both, not two.
+    const bool entryIsThumbnail = entryUpright == targetUpright;
     std::optional<BoxReducer> entry;
-    if (!entryUpright.isEmpty())
+    if (!entryUpright.isEmpty() && !entryIsThumbnail)
         entry.emplace(scaled, stored(entryUpright));
     bool stopped = false;
     const QSize decoded = reader.Decode(denominator, [&](const unsigned char* rgb, int y) {
@@ -77,6 +80,8 @@ Reduced ReduceJpeg(ScaledJpegReader& reader, int denominator, int orientation, Q
     ShowUpright(reduced.thumbnail, orientation);
     if (entry)
         ShowUpright(reduced.entry, orientation);
+    else if (entryIsThumbnail)
+        reduced.entry = reduced.thumbnail;
     return reduced;
 }
 
