@@ -50,10 +50,10 @@ void AddBlinkSetting(const char* setting)
 }
 
 // A page listing more pictures than this, left while it loads, is left with
-// its render process. That process would first end the task at hand and then
-// take the page apart: a page of 20,000 took 1 to 2 s to replace, of 2,000
-// 0.4 to 0.8 s, where a new process shows the next page in 0.15 to 0.2 s. At
-// 500 the shared process is as quick, and a new one only costs more.
+// its render process: that process would first end the task at hand, then
+// take the page apart before the next one could begin. On a busy machine,
+// leaving 2,000 pictures took 0.4 to 0.8 s so, 0.15 to 0.2 s with a new
+// process; at 500 both were alike, and below that a new process costs more.
 constexpr std::size_t BigPagePictures = 1000;
 
 // After a second death in a row: half a second, doubling up to 16 s, so an
