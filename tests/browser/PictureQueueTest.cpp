@@ -1,16 +1,19 @@
 // The pictures of a big page in the real engine: only a few load at once,
 // every one loads in the end, and once the user scrolls the pictures in view
 // come first.
+#include "CommandPage.h"
 #include "controls/web/PageLoader.h"
 #include "controls/web/RequestGuard.h"
 #include "controls/web/WebView.h"
 #include "core/page/FolderPage.h"
+#include "core/page/PageCommand.h"
 #include "core/settings/SettingsFile.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -40,35 +43,46 @@ std::string DetailedJpeg()
     });
 }
 
+// count pictures, IMG_0000.JPG on, in folder: hard links to one detailed
+// JPEG, so that thousands cost no disk.
+void LinkPictures(const test::TempFolder& folder, int count)
+{
+    const std::string master = folder.WriteFile(".master", DetailedJpeg());
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i);
+        ASSERT_EQ(link(master.c_str(), (folder.Path() + name).c_str()), 0);
+    }
+}
+
+// Hands the page of folder, which holds count pictures, over to view and
+// waits until the engine has read it (the load itself ends only with the last
+// picture).
+void ShowFolderPage(WebView& view, const std::string& folder, int count)
+{
+    PageLines lines;
+    WriteFolderPage(lines, folder, ViewerSettings());
+    HandOverPage(lines, view);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return RunJs(
+                view.Page(), QString("document.images.length === %1 && document.readyState !== 'loading'").arg(count))
+                .toBool();
+        },
+        30000));
+}
+
 class PictureQueueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string master = folder.WriteFile(".master", DetailedJpeg());
-        for (int i = 0; i < kPictures; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i);
-            ASSERT_EQ(link(master.c_str(), (folder.Path() + name).c_str()), 0);
-        }
+        LinkPictures(folder, kPictures);
         view.resize(1000, 700);
         view.show();
         QObject::connect(view.Guard(), &RequestGuard::Refused, [this](const QUrl&) { ++refused; });
     }
 
-    // Hands the folder's page over and waits until the engine has read it
-    // (the load itself ends only with the last picture).
-    void ShowFolder()
-    {
-        PageLines lines;
-        WriteFolderPage(lines, folder.Path(), ViewerSettings());
-        HandOverPage(lines, view);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return Js(QString("document.images.length === %1 && document.readyState !== 'loading'").arg(kPictures))
-                    .toBool();
-            },
-            30000));
-    }
+    void ShowFolder() { ShowFolderPage(view, folder.Path(), kPictures); }
 
     bool AllLoaded() { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }
 
@@ -165,6 +179,76 @@ TEST_F(PictureQueueTest, ThePicturesInViewComeFirstOnceTheUserScrolls)
     }
     EXPECT_LT(middleBefore, kPictures / 6) << "last in view loaded " << lastInView << "th";
     EXPECT_EQ(refused, 0);
+}
+
+// A page left while its pictures still load: a big one goes with its render
+// process (the process is gone, nothing of it ends the new page's load), a
+// smaller one keeps the shared process; either way the next page comes whole
+// and its clicks arrive as commands.
+TEST(LeaveALoadingPageTest, TheNextPageComesWholeAndAnswersClicks)
+{
+    test::TempFolder next;
+    LinkPictures(next, 3);
+    struct Case {
+        int pictures;
+        bool newProcess;
+    };
+    for (const Case& left : { Case { 600, false }, Case { 1500, true } }) {
+        SCOPED_TRACE(left.pictures);
+        test::TempFolder folder;
+        LinkPictures(folder, left.pictures);
+        WebView view;
+        view.resize(1000, 700);
+        view.show();
+        std::vector<std::string> commands;
+        view.OnBeforeNavigate2 = [&](const std::string& url, bool& cancel) {
+            commands.push_back(url);
+            cancel = url != "about:blank";
+        };
+        int refused = 0;
+        QObject::connect(view.Guard(), &RequestGuard::Refused, [&](const QUrl&) { ++refused; });
+        ShowFolderPage(view, folder.Path(), left.pictures);
+        const qint64 process = view.Page()->renderProcessPid();
+        ASSERT_TRUE(view.Loading()) << "the page loaded before it was left";
+        QSignalSpy died(view.Page(), &QWebEnginePage::renderProcessTerminated);
+        QSignalSpy finished(&view, &WebView::LoadFinished);
+        QSignalSpy ready(&view, &WebView::DocumentReady);
+
+        ShowFolderPage(view, next.Path(), 3);
+        ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty(); }, 30000));
+        EXPECT_EQ(finished.size(), 1);
+        EXPECT_TRUE(finished.first().first().toBool());
+        EXPECT_EQ(ready.size(), 1);
+        EXPECT_EQ(RunJs(view.Page(),
+                      "Array.from(document.images).filter(i => i.complete && i.naturalHeight === 192)"
+                      ".length")
+                      .toInt(),
+            3);
+        EXPECT_TRUE(view.ShowsPage());
+        EXPECT_TRUE(died.isEmpty());
+        EXPECT_EQ(view.Page()->renderProcessPid() != process, left.newProcess);
+        const auto leftAlive = [process] {
+            const std::vector<pid_t> live = test::LiveEngineProcesses();
+            return std::find(live.begin(), live.end(), pid_t(process)) != live.end();
+        };
+        if (left.newProcess)
+            EXPECT_TRUE(WaitFor([&] { return !leftAlive(); })) << "the process of the page left lives on";
+        else
+            EXPECT_TRUE(leftAlive());
+
+        commands.clear();
+        RunJs(
+            view.Page(), "document.TestForm.ChkBox[1].click(); document.querySelector('a[href*=PicOnclick]').click()");
+        ASSERT_TRUE(WaitFor([&] { return commands.size() >= 2; }));
+        ASSERT_EQ(commands.size(), 2u);
+        const PageCommand add = ParsePageCommand(commands[0]);
+        const PageCommand view0 = ParsePageCommand(commands[1]);
+        EXPECT_EQ(add.action, PageAction::Add);
+        EXPECT_EQ(add.name, "IMG_0001.JPG");
+        EXPECT_EQ(view0.action, PageAction::View);
+        EXPECT_EQ(view0.name, "IMG_0000.JPG");
+        EXPECT_EQ(refused, 0);
+    }
 }
 
 } // namespace

@@ -41,6 +41,8 @@ public:
     // Has the thumbnails of the current page's pictures at these addresses
     // (the ones in view, as the page resolved them) made before the others.
     void PutFirst(const QStringList& addresses);
+    // How many pictures the current page lists.
+    std::size_t ListedCount() const { return listed_.size(); }
 
 private:
     // The current page's picture that url names, if it lists one there.

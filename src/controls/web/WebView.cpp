@@ -49,6 +49,13 @@ void AddBlinkSetting(const char* setting)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
 }
 
+// A page listing more pictures than this, left while it loads, is left with
+// its render process: that process would first end the task at hand, then
+// take the page apart before the next one could begin. On a busy machine,
+// leaving 2,000 pictures took 0.4 to 0.8 s so, 0.15 to 0.2 s with a new
+// process; at 500 both were alike, and below that a new process costs more.
+constexpr std::size_t BigPagePictures = 1000;
+
 // After a second death in a row: half a second, doubling up to 16 s, so an
 // engine that cannot start costs next to nothing.
 int RetryPauseMs(int deaths)
@@ -200,17 +207,35 @@ void WebView::Navigate2(const QString& url)
 
 void WebView::LoadPage(const QByteArray& page)
 {
+    const bool inNewProcess = LeavingABigLoadingPage();
     currentPage_ = page;
     retry_.stop(); // a new page is tried at once, however the last tries went
-    LoadCurrentPage();
+    LoadCurrentPage(inNewProcess);
 }
 
-void WebView::LoadCurrentPage()
+bool WebView::LeavingABigLoadingPage() const
+{
+    return loading_ && PageSchemeHandler::IsPageUrl(expectedUrl_) && handler_->ListedCount() > BigPagePictures;
+}
+
+void WebView::LoadCurrentPage(bool inNewProcess)
 {
     handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
     expectedUrl_ = handler_->SetPage(currentPage_);
     loading_ = true;
+    if (!inNewProcess) {
+        page_->load(expectedUrl_);
+        return;
+    }
+    // A hidden page can be discarded: the engine ends its render process at
+    // once (each view has a profile, so a process, of its own), and the load
+    // starts a new one. The page keeps its scripts, channel and settings; the
+    // end of the page left is reported for its own address, not awaited.
+    const bool visible = page_->isVisible();
+    page_->setVisible(false);
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
     page_->load(expectedUrl_);
+    page_->setVisible(visible);
 }
 
 void WebView::FinishLoad(bool ok)

@@ -38,7 +38,8 @@ class RequestGuard;
 // scheme, and the engine makes no request to any other scheme. When the
 // engine's render process dies, the page comes back; when it keeps dying, the
 // view says the page cannot be shown and tries again after a growing pause,
-// and at the next page handed over.
+// and at the next page handed over. A big page left while it still loads
+// goes with its render process, so the next page never waits for it.
 class WebView : public QWidget {
     Q_OBJECT
 
@@ -78,7 +79,8 @@ signals:
 private:
     class NavigationPage;
     void RaiseBeforeNavigate(const std::string& url, bool& cancel);
-    void LoadCurrentPage();
+    void LoadCurrentPage(bool inNewProcess = false);
+    bool LeavingABigLoadingPage() const;
     void FinishLoad(bool ok);
     void RenderProcessDied();
     void ShowPage(bool shown);
