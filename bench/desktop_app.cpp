@@ -50,8 +50,7 @@ int main(int argc, char** argv)
     tavo::PrepareProcess();
     return tavo::RunApplication(
         1, argv,
-        [pictures](QWidget& window) {
-            WatchUntilShown(static_cast<tavo::TMainForm&>(window).IconView->Page(), pictures);
-        },
+        [pictures](
+            QWidget& window) { WatchUntilShown(static_cast<tavo::TMainForm&>(window).IconView->Page(), pictures); },
         argv[1]);
 }
