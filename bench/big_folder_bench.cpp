@@ -4,7 +4,8 @@
 // loaded. Figures, from the double click on:
 // - longest_stall_ms: the largest gap between two ticks of a 10 ms timer on
 //   the window's thread (the longest the window did not answer), and when it
-//   ended (stall_end_ms);
+//   ended (stall_end_ms); stall_cpu_ms: the CPU the window's thread used in
+//   that gap, which the machine's other load hardly moves;
 // - click_wait_ms: the longest a click on the folder list waited to be
 //   answered (a click on another item is posted every 100 ms; it is answered
 //   when the list's current item changes);
@@ -12,7 +13,7 @@
 // - the measurement goes on until 3 s after that.
 // The pictures are hard links to a few small JPEGs, so they cost no disk.
 //   build/bench/big_folder_bench
-//   build/bench/big_folder_bench --benchmark_filter=BigFolder/10000
+//   build/bench/big_folder_bench --benchmark_filter=pictures:10000
 #include "core/settings/SettingsFile.h"
 #include "windows/MainFormUnit.h"
 
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,8 +57,8 @@ const BigFolder& MadeFolder(int count)
     folder->root.MakeFolder("small");
     std::vector<std::string> kinds;
     for (int kind = 0; kind < SmallPictureKinds; ++kind)
-        kinds.push_back(folder->root.WriteFile("kind" + std::to_string(kind) + ".bin",
-            tavo::test::EncodeJpeg(160, 120, [kind](int y, unsigned char* row) {
+        kinds.push_back(folder->root.WriteFile(
+            "kind" + std::to_string(kind) + ".bin", tavo::test::EncodeJpeg(160, 120, [kind](int y, unsigned char* row) {
                 for (int x = 0; x < 160; ++x) {
                     row[x * 3] = static_cast<unsigned char>(x + kind * 30);
                     row[x * 3 + 1] = static_cast<unsigned char>(y * 2);
@@ -100,6 +102,13 @@ void PostClick(tavo::DirectoryListBox& list, int row, bool twice)
     }
 }
 
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 void WaitFor(const std::function<bool()>& done)
 {
     QElapsedTimer waited;
@@ -129,15 +138,20 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
         qint64 lastTick = 0;
         qint64 longestStall = 0;
         qint64 stallEnd = 0;
+        double lastCpu = ThreadCpuMs();
+        double stallCpu = 0;
         QTimer ticks;
         ticks.setTimerType(Qt::PreciseTimer);
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
+            const double cpu = ThreadCpuMs();
             if (now - lastTick > longestStall) {
                 longestStall = now - lastTick;
                 stallEnd = now;
+                stallCpu = cpu - lastCpu;
             }
             lastTick = now;
+            lastCpu = cpu;
         });
 
         // Clicks on the other item, then the small one, in turn: each is
@@ -145,12 +159,11 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
         qint64 clickPosted = -1;
         qint64 longestClickWait = 0;
         int clicks = 0;
-        const QMetaObject::Connection answered
-            = QObject::connect(&list, &QListWidget::currentRowChanged, [&](int) {
-                  if (clickPosted >= 0)
-                      longestClickWait = std::max(longestClickWait, clock.elapsed() - clickPosted);
-                  clickPosted = -1;
-              });
+        const QMetaObject::Connection answered = QObject::connect(&list, &QListWidget::currentRowChanged, [&](int) {
+            if (clickPosted >= 0)
+                longestClickWait = std::max(longestClickWait, clock.elapsed() - clickPosted);
+            clickPosted = -1;
+        });
         QTimer clicker;
         QObject::connect(&clicker, &QTimer::timeout, [&] {
             // The list of the big folder's own sub-folders is shown once it
@@ -170,6 +183,7 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
         });
 
         clock.start();
+        lastCpu = ThreadCpuMs();
         ticks.start(10);
         clicker.start(100);
         PostClick(list, bigRow, true);
@@ -185,6 +199,7 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
         state.SetIterationTime(double(longestStall) / 1e3);
         state.counters["longest_stall_ms"] = double(longestStall);
         state.counters["stall_end_ms"] = double(stallEnd);
+        state.counters["stall_cpu_ms"] = stallCpu;
         state.counters["click_wait_ms"] = double(longestClickWait);
         state.counters["clicks"] = clicks;
         state.counters["document_ms"] = double(documentAt);
