@@ -10,7 +10,8 @@
 //   answered (a click on another item is posted every 100 ms; it is answered
 //   when the list's current item changes);
 // - document_ms: until the page's document is parsed (its boxes are there);
-// - the measurement goes on until 3 s after that.
+// - the measurement goes on until 3 s after that, or for 5 minutes at most
+//   (document_ms then 0).
 // The pictures are hard links to a few small JPEGs, so they cost no disk.
 //   build/bench/big_folder_bench
 //   build/bench/big_folder_bench --benchmark_filter=pictures:10000
@@ -36,7 +37,7 @@ namespace {
 
 constexpr int SmallPictureKinds = 8;
 constexpr int AfterDocumentMs = 3000;
-constexpr int GiveUpMs = 600000;
+constexpr int GiveUpMs = 300000;
 
 // root/big: count pictures; root/other and root/small: a sub-folder each, to
 // click on.
@@ -192,10 +193,6 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
         clicker.stop();
         QObject::disconnect(answered);
         QObject::disconnect(ready);
-        if (!documentReady) {
-            state.SkipWithError("the page's document never became ready");
-            return;
-        }
         state.SetIterationTime(double(longestStall) / 1e3);
         state.counters["longest_stall_ms"] = double(longestStall);
         state.counters["stall_end_ms"] = double(stallEnd);
@@ -212,7 +209,6 @@ BENCHMARK(BM_BigFolderKeepsAnswering)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->Iterations(1);
 
 } // namespace

@@ -3,7 +3,8 @@
 // start until every thumbnail is shown (desktop_app), beside gThumb
 // (`gthumb FOLDER`) from its start until it has written a thumbnail of every
 // photo into its cache. The two alternate, each run with a new, empty home
-// and cache; the ratio quoted is the median of the rounds' ratios.
+// and cache; the ratio quoted is the median of the rounds' ratios, beside
+// that of the CPU each used until then (all its processes).
 // The photos are Debian's wallpapers, fetched once (not installed):
 //   bench/fetch-wallpaper-photos /tmp/wallpaper-photos
 //   build/bench/desktop_bench --photos=/tmp/wallpaper-photos
@@ -21,8 +22,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -176,25 +180,105 @@ struct FreshHome {
     }
 };
 
+// The CPU time a process group has used, in seconds: every process in it
+// now, the threads of each included, remembered by process so that one that
+// has ended still counts (the last look at it).
+class GroupCpu {
+public:
+    explicit GroupCpu(pid_t group)
+        : group_(group)
+    {
+    }
+    void Look()
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), &closedir);
+        while (const dirent* entry = readdir(proc.get())) {
+            const pid_t pid = pid_t(std::atoi(entry->d_name));
+            if (pid <= 0)
+                continue;
+            char path[64];
+            std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+            std::FILE* file = std::fopen(path, "r");
+            if (!file)
+                continue;
+            char text[1024] = {};
+            const std::size_t got = std::fread(text, 1, sizeof text - 1, file);
+            std::fclose(file);
+            const char* close = std::strrchr(text, ')');
+            if (got == 0 || !close)
+                continue;
+            // After the name: state, ppid, pgrp, ... utime (14th), stime (15th).
+            char state = 0;
+            int parent = 0;
+            int group = 0;
+            unsigned long user = 0;
+            unsigned long system = 0;
+            if (std::sscanf(close + 2, "%c %d %d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &state, &parent, &group,
+                    &user, &system)
+                    == 5
+                && group == group_)
+                ticks_[pid] = user + system;
+        }
+    }
+    double Seconds() const
+    {
+        unsigned long total = 0;
+        for (const auto& [pid, ticks] : ticks_)
+            total += ticks;
+        return double(total) / double(sysconf(_SC_CLK_TCK));
+    }
+
+private:
+    pid_t group_;
+    std::map<pid_t, unsigned long> ticks_;
+};
+
+struct RunTimes {
+    double seconds = 0; // 0 when the run gave up or failed
+    double cpuSeconds = 0;
+};
+
+// Watches child until done() says so, looking at its CPU every 10 ms or so.
+RunTimes Watch(const Child& child, Clock::time_point start, const std::function<bool(int waitMs)>& done)
+{
+    GroupCpu cpu(child.Pid());
+    for (;;) {
+        cpu.Look();
+        if (done(10))
+            break;
+        int status = 0;
+        if (SecondsSince(start) > double(GiveUpAfter.count()) || waitpid(child.Pid(), &status, WNOHANG) != 0)
+            return {};
+    }
+    const double seconds = SecondsSince(start);
+    cpu.Look();
+    return { seconds, cpu.Seconds() };
+}
+
 // Our program on the folder: from its start until it reports every picture
-// shown; 0 when it gave up or failed.
-double OurRun(const std::string& display, int pictures)
+// shown.
+RunTimes OurRun(const std::string& display, int pictures)
 {
     const FreshHome fresh;
     int fds[2];
     if (pipe(fds) != 0)
-        return 0;
+        return {};
     const auto start = Clock::now();
     Child app({ DESKTOP_APP, photos, std::to_string(pictures) }, fresh.Environment(display), fds[1]);
     close(fds[1]);
     std::string output;
-    char buffer[64];
-    ssize_t n = 0;
-    while (output.find("ready") == std::string::npos && (n = read(fds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, std::size_t(n));
-    const double seconds = SecondsSince(start);
+    const RunTimes times = Watch(app, start, [&](int waitMs) {
+        pollfd ready { fds[0], POLLIN, 0 };
+        char buffer[64];
+        if (poll(&ready, 1, waitMs) > 0) {
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n > 0)
+                output.append(buffer, std::size_t(n));
+        }
+        return output.find("ready") != std::string::npos;
+    });
     close(fds[0]);
-    return output.find("ready") == std::string::npos ? 0 : seconds;
+    return times;
 }
 
 // The PNGs in the standard's size folders of a thumbnail cache (not fail/).
@@ -208,19 +292,18 @@ int CachedThumbnails(const std::string& cache)
 }
 
 // gThumb on the folder: from its start until its cache holds a thumbnail of
-// every picture (the cache is looked at every 5 ms); 0 when it gave up.
-double GthumbRun(const std::string& gthumb, const std::string& display, int pictures)
+// every picture.
+RunTimes GthumbRun(const std::string& gthumb, const std::string& display, int pictures)
 {
     const FreshHome fresh;
     const auto start = Clock::now();
     Child viewer({ gthumb, photos }, fresh.Environment(display));
-    while (CachedThumbnails(fresh.home.Path() + "/.cache") < pictures) {
-        int status = 0;
-        if (SecondsSince(start) > double(GiveUpAfter.count()) || waitpid(viewer.Pid(), &status, WNOHANG) != 0)
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return SecondsSince(start);
+    return Watch(viewer, start, [&](int waitMs) {
+        if (CachedThumbnails(fresh.home.Path() + "/.cache") >= pictures)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        return false;
+    });
 }
 
 double Median(std::vector<double> values)
@@ -249,25 +332,36 @@ void BM_FirstVisitBesideGthumb(benchmark::State& state)
     std::vector<double> ours;
     std::vector<double> theirs;
     std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     for (auto _ : state) {
         // Each round in the other order, so that neither always runs after
         // the same one.
         const bool oursFirst = ours.size() % 2 == 0;
-        double our = 0;
-        double their = 0;
+        RunTimes our;
+        RunTimes their;
+        // gThumb now and then ends by itself before it is done: that run is
+        // made again, once.
+        const auto theirRun = [&] {
+            const RunTimes run = GthumbRun(*gthumb, display.Name(), pictures);
+            return run.seconds > 0 ? run : GthumbRun(*gthumb, display.Name(), pictures);
+        };
         if (!oursFirst)
-            their = GthumbRun(*gthumb, display.Name(), pictures);
+            their = theirRun();
         our = OurRun(display.Name(), pictures);
         if (oursFirst)
-            their = GthumbRun(*gthumb, display.Name(), pictures);
-        if (our == 0 || their == 0) {
-            state.SkipWithError(our == 0 ? "our program did not show every thumbnail" : "gthumb did not finish");
+            their = theirRun();
+        if (our.seconds == 0 || their.seconds == 0) {
+            state.SkipWithError(
+                our.seconds == 0 ? "our program did not show every thumbnail" : "gthumb did not finish");
             return;
         }
-        state.SetIterationTime(our);
-        ours.push_back(our);
-        theirs.push_back(their);
-        ratios.push_back(our / their);
+        state.SetIterationTime(our.seconds);
+        ours.push_back(our.seconds);
+        theirs.push_back(their.seconds);
+        ratios.push_back(our.seconds / their.seconds);
+        cpuRatios.push_back(our.cpuSeconds / their.cpuSeconds);
+        std::fprintf(stderr, "round %zu: ours %.0f ms (%.0f CPU-ms), gthumb %.0f ms (%.0f CPU-ms)\n", ours.size(),
+            our.seconds * 1e3, our.cpuSeconds * 1e3, their.seconds * 1e3, their.cpuSeconds * 1e3);
     }
     state.counters["photos"] = pictures;
     state.counters["ours_median_ms"] = Median(ours) * 1e3;
@@ -275,6 +369,9 @@ void BM_FirstVisitBesideGthumb(benchmark::State& state)
     state.counters["ratio_median"] = Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    // The CPU both used until done (every process of each): the machine's
+    // other load hardly moves it.
+    state.counters["cpu_ratio_median"] = Median(cpuRatios);
 }
 
 BENCHMARK(BM_FirstVisitBesideGthumb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Rounds);
