@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QPixmap>
+#include <QSignalBlocker>
 
 namespace tavo {
 
@@ -154,14 +155,21 @@ void TMainForm::LoadSettings(const std::string& startFolder)
 {
     const StoredSettings stored = ReadSettings(IniFile::Load(SettingsFilePath()));
     Viewer = stored.settings;
-    try {
-        DirectoryListBox1->SetDirectory(startFolder.empty() ? stored.DefaultPath : startFolder);
-    } catch (const AppError&) {
-        // A start folder that cannot be entered: start where the program was
-        // started, as without one.
+    {
+        // Each of these raises its control's change, and each change would
+        // scan the folder and hand its page over again: the page is built
+        // once, below.
+        const QSignalBlocker quietList(DirectoryListBox1);
+        const QSignalBlocker quietDrive(DriveComboBox1);
+        try {
+            DirectoryListBox1->SetDirectory(startFolder.empty() ? stored.DefaultPath : startFolder);
+        } catch (const AppError&) {
+            // A start folder that cannot be entered: start where the program
+            // was started, as without one.
+        }
+        DriveComboBox1->SetDrive(DirectoryListBox1->Drive());
+        DirectoryListBox1->Update();
     }
-    DriveComboBox1->SetDrive(DirectoryListBox1->Drive());
-    DirectoryListBox1->Update();
     DirectoryListBox1->repaint();
     BuildFolderPage();
 }

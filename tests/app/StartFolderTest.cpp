@@ -54,6 +54,18 @@ TEST_F(StartFolderTest, StartsOnDefaultPathWithTheFilesSettings)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// The start scans the folder and hands its page over once, after the empty
+// first page: for a big folder every extra hand-over is another scan, and
+// the thumbnail work started for the page before it is thrown away.
+TEST_F(StartFolderTest, TheStartHandsTheFolderPageOverOnce)
+{
+    const std::string photos = temp.MakeFolder("photos");
+    test::WriteJpeg(photos + "/a.jpg", 4, 4);
+    auto form = Start("[General]\nDefault_Path=" + photos + "\n");
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(photos));
+    EXPECT_EQ(form->IconView->Page()->url().toString(), "tavo:/?page=2");
+}
+
 TEST_F(StartFolderTest, WithoutAUsableDefaultPathStartsOnTheCurrentFolder)
 {
     const std::string missing = temp.Path() + "/gone";

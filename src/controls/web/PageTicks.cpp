@@ -54,9 +54,14 @@ PageTicks::PageTicks(WebView& view, Listed listed)
 
 void PageTicks::ShowNewPage()
 {
-    paths_.clear();
-    for (ListedPicture& picture : ListedPictures(view_.CurrentPage()))
-        paths_.push_back(std::move(picture.path));
+    // The page whose document was ready has loaded: its pictures are known,
+    // and a page of 100,000 takes a second to read again.
+    if (view_.CurrentPage() != page_ || paths_.empty()) {
+        page_ = view_.CurrentPage();
+        paths_.clear();
+        for (ListedPicture& picture : ListedPictures(page_))
+            paths_.push_back(std::move(picture.path));
+    }
     Show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <functional>
 #include <string>
@@ -33,7 +34,8 @@ private:
 
     WebView& view_;
     Listed listed_;
-    // The pictures of the page shown, in its order.
+    // The page shown, and its pictures in its order.
+    QByteArray page_;
     std::vector<std::string> paths_;
 };
 

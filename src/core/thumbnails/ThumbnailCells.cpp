@@ -3,39 +3,51 @@
 #include "core/page/PictureAddress.h"
 
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 namespace tavo {
 namespace {
 
+// One tag of the page, "<img" to its ">", in the page and in its lower-case
+// copy: read in place, for a page may hold 100,000 of them.
+struct Tag {
+    std::string_view text;
+    std::string_view lower;
+};
+
 // The value of a quoted attribute inside one tag, or nothing.
-std::optional<QByteArray> Attribute(const QByteArray& tag, const char* name)
+std::optional<std::string_view> Attribute(const Tag& tag, std::string_view wanted)
 {
-    const QByteArray wanted = QByteArray(" ") + name + '=';
-    const qsizetype at = tag.toLower().indexOf(wanted);
-    if (at < 0)
+    const std::size_t at = tag.lower.find(wanted);
+    if (at == std::string_view::npos)
         return std::nullopt;
-    qsizetype start = at + wanted.size();
-    if (start >= tag.size())
+    const std::size_t start = at + wanted.size();
+    if (start >= tag.text.size())
         return std::nullopt;
-    const char quote = tag[start];
+    const char quote = tag.text[start];
     if (quote != '\'' && quote != '"') {
-        qsizetype end = start;
-        while (end < tag.size() && tag[end] != ' ' && tag[end] != '>')
+        std::size_t end = start;
+        while (end < tag.text.size() && tag.text[end] != ' ' && tag.text[end] != '>')
             ++end;
-        return tag.mid(start, end - start);
+        return tag.text.substr(start, end - start);
     }
-    const qsizetype end = tag.indexOf(quote, start + 1);
-    if (end < 0)
+    const std::size_t end = tag.text.find(quote, start + 1);
+    if (end == std::string_view::npos)
         return std::nullopt;
-    return tag.mid(start + 1, end - start - 1);
+    return tag.text.substr(start + 1, end - start - 1);
 }
 
-int Number(const std::optional<QByteArray>& text)
+int Number(const std::optional<std::string_view>& text)
 {
     bool ok = false;
-    const int value = text ? text->trimmed().toInt(&ok) : 0;
+    const int value = text ? QByteArray(text->data(), qsizetype(text->size())).trimmed().toInt(&ok) : 0;
     return ok && value > 0 ? value : 0;
+}
+
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -44,24 +56,26 @@ std::vector<ListedPicture> ListedPictures(const QByteArray& page)
 {
     std::vector<ListedPicture> listed;
     std::unordered_set<std::string> seen;
-    const QByteArray lower = page.toLower();
-    for (qsizetype at = lower.indexOf("<img"); at >= 0; at = lower.indexOf("<img", at + 4)) {
-        const qsizetype end = page.indexOf('>', at);
-        if (end < 0)
+    const QByteArray lowerPage = page.toLower();
+    const std::string_view text(page.constData(), std::size_t(page.size()));
+    const std::string_view lower(lowerPage.constData(), std::size_t(lowerPage.size()));
+    for (std::size_t at = lower.find("<img"); at != std::string_view::npos; at = lower.find("<img", at + 4)) {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string_view::npos)
             break;
-        const QByteArray tag = page.mid(at, end - at + 1);
-        const std::optional<QByteArray> source = Attribute(tag, "src");
+        const Tag tag { text.substr(at, end - at + 1), lower.substr(at, end - at + 1) };
+        const std::optional<std::string_view> source = Attribute(tag, " src=");
         if (!source)
             continue;
         // Addresses resolve against the page's own, "tavo:/?page=N": one that
         // is only a query keeps the path "/".
-        const qsizetype query = source->indexOf('?');
-        const QByteArray path = query < 0 ? *source : source->left(query);
-        const std::optional<std::string> picture
-            = PicturePath(path.isEmpty() ? QByteArray("/") : path, query < 0 ? QByteArray() : source->mid(query + 1));
+        const std::size_t query = source->find('?');
+        const std::string_view path = query == std::string_view::npos ? *source : source->substr(0, query);
+        const std::optional<std::string> picture = PicturePath(path.empty() ? QByteArray("/") : Bytes(path),
+            query == std::string_view::npos ? QByteArray() : Bytes(source->substr(query + 1)));
         if (!picture || !seen.insert(*picture).second)
             continue;
-        listed.push_back({ *picture, QSize(Number(Attribute(tag, "width")), Number(Attribute(tag, "height"))) });
+        listed.push_back({ *picture, QSize(Number(Attribute(tag, " width=")), Number(Attribute(tag, " height="))) });
     }
     return listed;
 }
