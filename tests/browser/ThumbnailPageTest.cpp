@@ -3,6 +3,7 @@
 // run), damaged files break only their own cell, and nothing the page does
 // not list is served.
 #include "controls/web/PageLoader.h"
+#include "controls/web/PageSchemeHandler.h"
 #include "controls/web/WebView.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace tavo {
 namespace {
@@ -169,6 +171,58 @@ TEST_F(ThumbnailPageTest, AFolderShownInAnEarlierRunIsShownFromTheSharedCacheWit
         EXPECT_EQ(width, 256) << name;
     for (std::size_t i = 0; i < photos.size(); ++i)
         EXPECT_FALSE(reads[i]->Happened()) << photos[i] << " was decoded again";
+}
+
+// A folder of count small pictures, hard links of one, and its page.
+QByteArray FolderOfLinks(const std::string& folder, int count)
+{
+    const std::string seed = test::WriteJpeg(folder + "/seed.jpg", 32, 24);
+    for (int i = 0; i < count; ++i)
+        if (link(seed.c_str(), (folder + "/p" + std::to_string(i) + ".jpg").c_str()) != 0)
+            return {};
+    PageLines lines;
+    WriteFolderPage(lines, folder, ViewerSettings());
+    return PageBytes(lines);
+}
+
+// How many of a page's pictures have an entry in the shared cache: made by
+// the handler's service, asked for by no engine.
+int Made(const QByteArray& page)
+{
+    const QString large = ThumbnailSharedCache::DefaultRoot() + QStringLiteral("/large/");
+    int made = 0;
+    for (const ListedPicture& picture : ListedPictures(page))
+        made += QFile::exists(large + ThumbnailSharedCache::EntryName(ThumbnailSharedCache::FileUri(picture.path)));
+    return made;
+}
+
+// A big page's work is started in turns between the window's events: every
+// picture's in the end, and none of the rest once the page is left.
+TEST(PageSchemeHandler, StartsABigPagesWorkInTurnsUntilThePageIsLeft)
+{
+    test::TempFolder big;
+    test::TempFolder small;
+    const int bigCount = 3000;
+    const QByteArray bigPage = FolderOfLinks(big.Path(), bigCount);
+    const QByteArray smallPage = FolderOfLinks(small.Path(), 10);
+    ASSERT_FALSE(bigPage.isEmpty());
+    ASSERT_FALSE(smallPage.isEmpty());
+    {
+        PageSchemeHandler handler;
+        handler.SetPage(bigPage);
+        handler.SetPage(smallPage);
+        ASSERT_TRUE(WaitFor([&] { return Made(smallPage) == 11; }, 30000));
+        // What the first turn started may have been made; nothing after.
+        const int madeWhenLeft = Made(bigPage);
+        EXPECT_LT(madeWhenLeft, bigCount / 2);
+        // Long enough for the big page's later turns, were they still run.
+        WaitFor([] { return false; }, 1000);
+        EXPECT_EQ(Made(bigPage), madeWhenLeft);
+    }
+
+    PageSchemeHandler handler;
+    handler.SetPage(bigPage);
+    EXPECT_TRUE(WaitFor([&] { return Made(bigPage) == bigCount + 1; }, 120000)) << Made(bigPage);
 }
 
 TEST(ListedPictures, AreInThePagesOrderEachOnceWithTheCellItsFirstTagAsksFor)

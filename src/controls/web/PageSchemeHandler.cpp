@@ -6,6 +6,7 @@
 #include "core/thumbnails/ThumbnailService.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QWebEngineUrlRequestJob>
 
@@ -33,21 +34,42 @@ QUrl PageSchemeHandler::SetPage(QByteArray page)
 {
     thumbnails_->NewPage();
     listed_.clear();
+    toPrepare_ = ListedPictures(page);
+    prepared_ = 0;
+    for (const ListedPicture& picture : toPrepare_)
+        listed_.emplace(picture.path, picture.cell);
     // The engine asks for the pictures only once it has started the page and
     // read it; the first screenful comes sooner when the work starts now.
-    for (const ListedPicture& picture : ListedPictures(page)) {
-        listed_.emplace(picture.path, picture.cell);
-        thumbnails_->Prepare(picture.path, picture.cell, devicePixelRatio_);
-    }
+    PrepareSome();
     page_ = std::move(page);
     pageUrl_ = QUrl(QStringLiteral("tavo:/?page=%1").arg(++generation_));
     return pageUrl_;
+}
+
+void PageSchemeHandler::PrepareSome()
+{
+    // Starting a picture's work costs a stat and a queue entry: on a page of
+    // 100,000 pictures, a second of the window not answering if done at once.
+    constexpr std::size_t kAtLeast = 256;
+    const QDeadlineTimer turn(10);
+    const std::size_t first = prepared_;
+    while (prepared_ < toPrepare_.size() && (prepared_ - first < kAtLeast || !turn.hasExpired())) {
+        const ListedPicture& picture = toPrepare_[prepared_++];
+        thumbnails_->Prepare(picture.path, picture.cell, devicePixelRatio_);
+    }
+    if (prepared_ < toPrepare_.size())
+        prepareLater_.start();
+    else
+        toPrepare_ = {};
 }
 
 PageSchemeHandler::PageSchemeHandler(QObject* parent)
     : QWebEngineUrlSchemeHandler(parent)
     , thumbnails_(new ThumbnailService(this))
 {
+    prepareLater_.setSingleShot(true);
+    prepareLater_.setInterval(0);
+    connect(&prepareLater_, &QTimer::timeout, this, &PageSchemeHandler::PrepareSome);
 }
 
 PageSchemeHandler::~PageSchemeHandler() = default;

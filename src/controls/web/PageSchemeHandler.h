@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QSize>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tavo {
 
@@ -47,9 +49,15 @@ public:
 private:
     // The current page's picture that url names, if it lists one there.
     std::optional<ListedPicture> Listed(const QUrl& url) const;
+    // Starts the work of the next pictures in page order, for a few
+    // milliseconds, and comes back for the rest after the events waiting.
+    void PrepareSome();
 
     ThumbnailService* thumbnails_;
     std::unordered_map<std::string, QSize> listed_;
+    std::vector<ListedPicture> toPrepare_;
+    std::size_t prepared_ = 0;
+    QTimer prepareLater_;
     qreal devicePixelRatio_ = 1;
     QByteArray page_;
     QUrl pageUrl_;
