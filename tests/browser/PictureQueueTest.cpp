@@ -88,6 +88,16 @@ protected:
 
     QVariant Js(const QString& script) { return RunJs(view.Page(), script); }
 
+    // A script of the page's own world, run as each document is created.
+    void Record(const QString& source)
+    {
+        QWebEngineScript recorder;
+        recorder.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        recorder.setWorldId(QWebEngineScript::MainWorld);
+        recorder.setSourceCode(source);
+        view.Page()->scripts().insert(recorder);
+    }
+
     test::TempFolder folder;
     WebView view;
     int refused = 0;
@@ -98,23 +108,19 @@ protected:
 // which comes in the page's order; every one ends as its thumbnail.
 TEST_F(PictureQueueTest, OnlyAFewPicturesLoadAtOnceAndEveryOneLoads)
 {
-    QWebEngineScript recorder;
-    recorder.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    recorder.setWorldId(QWebEngineScript::MainWorld);
     // A picture held and given back in one task has two records, both read
     // after it has its address.
-    recorder.setSourceCode("window.givenOrder = []; var given = new Set();"
-                           "new MutationObserver(function (records) {"
-                           "  records.forEach(function (record) {"
-                           "    var image = record.target;"
-                           "    if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0"
-                           "        && !given.has(image)) {"
-                           "      given.add(image);"
-                           "      givenOrder.push(Array.prototype.indexOf.call(document.images, image));"
-                           "    }"
-                           "  });"
-                           "}).observe(document, { subtree: true, attributes: true, attributeFilter: ['src'] });");
-    view.Page()->scripts().insert(recorder);
+    Record("window.givenOrder = []; var given = new Set();"
+           "new MutationObserver(function (records) {"
+           "  records.forEach(function (record) {"
+           "    var image = record.target;"
+           "    if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0"
+           "        && !given.has(image)) {"
+           "      given.add(image);"
+           "      givenOrder.push(Array.prototype.indexOf.call(document.images, image));"
+           "    }"
+           "  });"
+           "}).observe(document, { subtree: true, attributes: true, attributeFilter: ['src'] });");
     ShowFolder();
     const QString count = "Array.from(document.images).filter(i => %1).length";
     const QString given = "i.getAttribute('src').lastIndexOf('data:', 0) !== 0";
@@ -147,16 +153,12 @@ TEST_F(PictureQueueTest, OnlyAFewPicturesLoadAtOnceAndEveryOneLoads)
 // pictures now in view come before most of those above them.
 TEST_F(PictureQueueTest, ThePicturesInViewComeFirstOnceTheUserScrolls)
 {
-    QWebEngineScript recorder;
-    recorder.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    recorder.setWorldId(QWebEngineScript::MainWorld);
-    recorder.setSourceCode("window.loadOrder = [];"
-                           "document.addEventListener('load', function (event) {"
-                           "  var image = event.target;"
-                           "  if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0)"
-                           "    loadOrder.push(Array.prototype.indexOf.call(document.images, image));"
-                           "}, true);");
-    view.Page()->scripts().insert(recorder);
+    Record("window.loadOrder = [];"
+           "document.addEventListener('load', function (event) {"
+           "  var image = event.target;"
+           "  if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0)"
+           "    loadOrder.push(Array.prototype.indexOf.call(document.images, image));"
+           "}, true);");
     ShowFolder();
     Js("window.scrollTo(0, document.documentElement.scrollHeight)");
     ASSERT_TRUE(WaitFor([&] { return AllLoaded(); }, 60000));

@@ -103,15 +103,24 @@ TEST(ThumbnailService, ThePicturesInViewAreMadeNextEachOnce)
     TempFolder folder;
     ThumbnailService service(NoSharedCache(1));
     std::vector<std::string> paths;
+    // The first is large: the one thread is still on it while the others are
+    // asked for and the pictures in view are told.
     for (int i = 0; i < 16; ++i)
-        paths.push_back(test::WriteJpeg(folder.Path() + "/p" + std::to_string(i) + ".jpg", 1600, 1200));
+        paths.push_back(test::WriteJpeg(
+            folder.Path() + "/p" + std::to_string(i) + ".jpg", i == 0 ? 8000 : 1600, i == 0 ? 6000 : 1200));
 
     std::vector<int> served;
-    for (int i = 0; i < 16; ++i)
+    const auto ask = [&](int i) {
         service.Request(paths[std::size_t(i)], kCell, 1, [&served, i](const QByteArray& jpeg) {
             if (!jpeg.isEmpty())
                 served.push_back(i);
         });
+    };
+    test::FirstRead firstRead(paths[0]);
+    ask(0);
+    ASSERT_TRUE(WaitFor([&] { return firstRead.Happened(); }));
+    for (int i = 1; i < 16; ++i)
+        ask(i);
     service.PutFirst({ { paths[9], kCell } }, 1);
     // Replaced: 9 goes back to its place. 15 is asked twice, the missing
     // file and the picture of another cell size not at all.
@@ -121,16 +130,7 @@ TEST(ThumbnailService, ThePicturesInViewAreMadeNextEachOnce)
     ASSERT_TRUE(WaitFor([&] { return served.size() == 16; }));
     service.WaitForIdle();
     QCoreApplication::processEvents();
-    ASSERT_EQ(served.size(), 16u);
-    // The first may have been taken before the pictures in view were told.
-    const std::size_t at = served.front() == 0 ? 1 : 0;
-    EXPECT_EQ(
-        std::vector<int>(served.begin() + long(at), served.begin() + long(at) + 2), (std::vector<int> { 13, 15 }));
-    std::vector<int> rest;
-    for (const int i : served)
-        if (i != 13 && i != 15)
-            rest.push_back(i);
-    EXPECT_EQ(rest, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14 }));
+    EXPECT_EQ(served, (std::vector<int> { 0, 13, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14 }));
 }
 
 TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsPage)
