@@ -651,14 +651,6 @@ double ProcessesCpuSeconds()
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
-// A fresh, empty shared thumbnail cache for one measurement, so that a
-// thumbnail kept by an earlier run is never counted as made.
-struct FreshSharedCache {
-    FreshSharedCache() { qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path())); }
-    ~FreshSharedCache() { qunsetenv("XDG_CACHE_HOME"); }
-    tavo::test::TempFolder cache;
-};
-
 // The CPU time of this thread.
 double ThreadCpuSeconds()
 {
@@ -698,7 +690,7 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
     const double cores = QThread::idealThreadCount();
     const double work = ThumbnailWorkSeconds(folder);
     for (auto _ : state) {
-        FreshSharedCache fresh;
+        FreshThumbnailCache fresh;
         tavo::WebView view;
         ShowEmptyPage(view, count);
         const double cpuBefore = ProcessesCpuSeconds();
@@ -725,7 +717,7 @@ int MemoryChild(const std::string& kind, int count)
     const PhotoFolder& folder = kind == "small" ? SmallPictures(count) : Photos(count);
     const QByteArray bytes = FolderPageBytes(folder.path);
     const auto start = std::chrono::steady_clock::now();
-    FreshSharedCache fresh;
+    FreshThumbnailCache fresh;
     if (kind != "raw") {
         tavo::WebView view;
         view.resize(1280, 800);

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -151,11 +152,7 @@ void PictureInput::Raise(ViewerCommand command, QPoint anchor)
     // meanwhile: nothing starts inside it.
     if (running_)
         return;
-    running_ = true;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done { running_ };
+    const QScopedValueRollback<bool> running(running_, true);
     emit Command(command, anchor);
 }
 

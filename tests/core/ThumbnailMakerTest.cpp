@@ -16,9 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <libexif/exif-data.h>
 #include <memory>
 #include <ostream>
@@ -381,12 +379,6 @@ std::string WithAnnouncedSize(std::string jpeg, int width, int height)
     return jpeg;
 }
 
-std::string Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Where the n-th scan's header (SOS marker) starts, 1 for the first; npos
 // when there are fewer. Entropy-coded data stuffs every 0xFF with 0x00, so
 // only a marker gives 0xFF followed by another byte.
@@ -460,7 +452,7 @@ TEST(ThumbnailMaker, AProgressiveJpegAtAnEighthGivesFromItsFirstScansWhatTheWhol
         options.exifOrientation = c.orientation;
         options.quality = c.quality;
         options.progressive = true;
-        const std::string whole = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", picture, options));
+        const std::string whole = test::ReadFile(WriteJpegPicture(folder.Path() + "/whole.jpg", picture, options));
         ASSERT_NE(ScanStart(whole, 2), std::string::npos) << c.name;
         const std::string path = c.cutAfterFirstScan
             ? folder.WriteFile("first.jpg", whole.substr(0, EndOfFirstScan(whole)))
@@ -493,7 +485,7 @@ TEST(ThumbnailMaker, AProgressiveJpegAtAnEighthNeverReadsPastTheScansItNeeds)
     JpegOptions options;
     options.progressive = true;
     const std::string whole
-        = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", DetailedPicture(2400, 1800), options));
+        = test::ReadFile(WriteJpegPicture(folder.Path() + "/whole.jpg", DetailedPicture(2400, 1800), options));
     const std::string damaged = folder.WriteFile("damaged.jpg", WithBadScan(whole, 2));
     for (const std::string& path : { folder.Path() + "/whole.jpg", damaged }) {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -511,7 +503,7 @@ TEST(ThumbnailMaker, AProgressiveJpegWithADamagedLaterScanShowsTheScansBeforeIt)
     const QImage picture = DetailedPicture(1600, 1200);
     JpegOptions options;
     options.progressive = true;
-    const std::string whole = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", picture, options));
+    const std::string whole = test::ReadFile(WriteJpegPicture(folder.Path() + "/whole.jpg", picture, options));
     // Damaged where a scan starts, the file shows what it shows when cut
     // there (but for libjpeg's smoothing of what is missing, which cannot
     // read on past the damage): closer to that than to any other cut. At 1/2
@@ -546,17 +538,17 @@ TEST(ThumbnailMaker, DamagedOrHostileFilesAreRefusedOrShownAsFarAsTheyGo)
         picture.fill(QColor(220, 30, 30));
         return picture;
     }();
-    const std::string whole = Bytes(WriteJpegPicture(folder.Path() + "/whole.jpg", red));
+    const std::string whole = test::ReadFile(WriteJpegPicture(folder.Path() + "/whole.jpg", red));
     JpegOptions progressive;
     progressive.progressive = true;
-    const std::string wholeProgressive = Bytes(WriteJpegPicture(folder.Path() + "/p.jpg", red, progressive));
+    const std::string wholeProgressive = test::ReadFile(WriteJpegPicture(folder.Path() + "/p.jpg", red, progressive));
     QByteArray png;
     {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         red.save(&buffer, "PNG");
     }
-    std::string hugeBitmap = Bytes([&] {
+    std::string hugeBitmap = test::ReadFile([&] {
         QImage small(4, 4, QImage::Format_RGB888);
         small.fill(Qt::red);
         small.save(QString::fromStdString(folder.Path() + "/small.bmp"), "BMP");

@@ -4,6 +4,7 @@
 #include "core/base/FileText.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -159,19 +160,14 @@ void PageCommandChannel::documentReady()
 
 void PageCommandChannel::picturesInView(const QStringList& addresses)
 {
-    if (inView_)
-        inView_(addresses);
+    inView_(addresses);
 }
 
 void PageCommandChannel::Deliver()
 {
     if (delivering_)
         return;
-    delivering_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset { delivering_ };
+    const QScopedValueRollback<bool> delivering(delivering_, true);
     while (!waiting_.empty()) {
         const std::string address = std::move(waiting_.front());
         waiting_.pop_front();

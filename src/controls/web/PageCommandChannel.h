@@ -30,7 +30,7 @@ public:
     // page resolved them, top to bottom (PictureQueue.h).
     using InViewReceiver = std::function<void(const QStringList& addresses)>;
 
-    PageCommandChannel(QWebEnginePage* page, Receiver receiver, InViewReceiver inView = {});
+    PageCommandChannel(QWebEnginePage* page, Receiver receiver, InViewReceiver inView);
 
     // Called by the page's relay, with the assigned text as hex UTF-16 so that
     // every text, even one with lone surrogates, arrives unchanged.

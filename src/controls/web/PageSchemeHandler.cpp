@@ -34,9 +34,9 @@ QUrl PageSchemeHandler::SetPage(QByteArray page)
 {
     thumbnails_->NewPage();
     listed_.clear();
-    toPrepare_ = ListedPictures(page);
+    pictures_ = ListedPictures(page);
     prepared_ = 0;
-    for (const ListedPicture& picture : toPrepare_)
+    for (const ListedPicture& picture : pictures_)
         listed_.emplace(picture.path, picture.cell);
     // The engine asks for the pictures only once it has started the page and
     // read it; the first screenful comes sooner when the work starts now.
@@ -53,14 +53,12 @@ void PageSchemeHandler::PrepareSome()
     constexpr std::size_t kAtLeast = 256;
     const QDeadlineTimer turn(10);
     const std::size_t first = prepared_;
-    while (prepared_ < toPrepare_.size() && (prepared_ - first < kAtLeast || !turn.hasExpired())) {
-        const ListedPicture& picture = toPrepare_[prepared_++];
+    while (prepared_ < pictures_.size() && (prepared_ - first < kAtLeast || !turn.hasExpired())) {
+        const ListedPicture& picture = pictures_[prepared_++];
         thumbnails_->Prepare(picture.path, picture.cell, devicePixelRatio_);
     }
-    if (prepared_ < toPrepare_.size())
+    if (prepared_ < pictures_.size())
         prepareLater_.start();
-    else
-        toPrepare_ = {};
 }
 
 PageSchemeHandler::PageSchemeHandler(QObject* parent)

@@ -43,8 +43,8 @@ public:
     // Has the thumbnails of the current page's pictures at these addresses
     // (the ones in view, as the page resolved them) made before the others.
     void PutFirst(const QStringList& addresses);
-    // How many pictures the current page lists.
-    std::size_t ListedCount() const { return listed_.size(); }
+    // The current page's pictures, each once, in its order.
+    const std::vector<ListedPicture>& Pictures() const { return pictures_; }
 
 private:
     // The current page's picture that url names, if it lists one there.
@@ -55,8 +55,8 @@ private:
 
     ThumbnailService* thumbnails_;
     std::unordered_map<std::string, QSize> listed_;
-    std::vector<ListedPicture> toPrepare_;
-    std::size_t prepared_ = 0;
+    std::vector<ListedPicture> pictures_;
+    std::size_t prepared_ = 0; // of pictures_, whose work has been started
     QTimer prepareLater_;
     qreal devicePixelRatio_ = 1;
     QByteArray page_;

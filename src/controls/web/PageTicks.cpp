@@ -2,7 +2,6 @@
 
 #include "controls/web/WebView.h"
 #include "core/page/PictureAddress.h"
-#include "core/thumbnails/ThumbnailCells.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,14 +53,10 @@ PageTicks::PageTicks(WebView& view, Listed listed)
 
 void PageTicks::ShowNewPage()
 {
-    // The page whose document was ready has loaded: its pictures are known,
-    // and a page of 100,000 takes a second to read again.
-    if (view_.CurrentPage() != page_ || paths_.empty()) {
-        page_ = view_.CurrentPage();
-        paths_.clear();
-        for (ListedPicture& picture : ListedPictures(page_))
-            paths_.push_back(std::move(picture.path));
-    }
+    // The view read the page's pictures when it was handed over.
+    paths_.clear();
+    for (const ListedPicture& picture : view_.CurrentPictures())
+        paths_.push_back(picture.path);
     Show();
 }
 

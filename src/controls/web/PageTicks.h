@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <functional>
 #include <string>
@@ -34,8 +33,7 @@ private:
 
     WebView& view_;
     Listed listed_;
-    // The page shown, and its pictures in its order.
-    QByteArray page_;
+    // The pictures of the page shown, in its order.
     std::vector<std::string> paths_;
 };
 

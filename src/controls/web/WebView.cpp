@@ -213,9 +213,14 @@ void WebView::LoadPage(const QByteArray& page)
     LoadCurrentPage(inNewProcess);
 }
 
+const std::vector<ListedPicture>& WebView::CurrentPictures() const
+{
+    return handler_->Pictures();
+}
+
 bool WebView::LeavingABigLoadingPage() const
 {
-    return loading_ && PageSchemeHandler::IsPageUrl(expectedUrl_) && handler_->ListedCount() > BigPagePictures;
+    return loading_ && PageSchemeHandler::IsPageUrl(expectedUrl_) && handler_->Pictures().size() > BigPagePictures;
 }
 
 void WebView::LoadCurrentPage(bool inNewProcess)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/thumbnails/ThumbnailCells.h"
+
 #include <QByteArray>
 #include <QTimer>
 #include <QUrl>
@@ -60,6 +62,8 @@ public:
     void LoadPage(const QByteArray& page);
     // The page last handed over, as it was written.
     const QByteArray& CurrentPage() const { return currentPage_; }
+    // Its pictures, each once, in its order.
+    const std::vector<ListedPicture>& CurrentPictures() const;
 
     BeforeNavigate OnBeforeNavigate2;
 

@@ -115,12 +115,4 @@ void AppendScriptString(std::string& out, std::string_view bytes)
         AppendScriptUnit(out, c.unicode());
 }
 
-std::string ScriptString(const std::string& bytes)
-{
-    std::string out;
-    out.reserve(bytes.size() + 8);
-    AppendScriptString(out, bytes);
-    return out;
-}
-
 } // namespace tavo

@@ -114,6 +114,17 @@ void CheckPictureFits(std::int64_t width, std::int64_t height, int bytesPerPixel
         ThrowPictureTooLarge(width, height);
 }
 
+namespace {
+
+AppError NotEnoughMemory(int width, int height)
+{
+    return AppError(
+        FillIn(QCoreApplication::translate("BitmapMemory", "Not enough memory for a picture of %1 x %2 pixels"),
+            { std::to_string(width), std::to_string(height) }));
+}
+
+} // namespace
+
 QImage NewBitmap(int width, int height, QImage::Format format)
 {
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
@@ -122,9 +133,7 @@ QImage NewBitmap(int width, int height, QImage::Format format)
     if (bytes < 4 * kHugePage) {
         QImage small(width, height, format);
         if (small.isNull())
-            throw AppError(
-                FillIn(QCoreApplication::translate("BitmapMemory", "Not enough memory for a picture of %1 x %2 pixels"),
-                    { std::to_string(width), std::to_string(height) }));
+            throw NotEnoughMemory(width, height);
         return small;
     }
     // Over-map by one huge page so the bitmap can start on a huge-page boundary.
@@ -133,9 +142,7 @@ QImage NewBitmap(int width, int height, QImage::Format format)
     if (!mapping) {
         void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (start == MAP_FAILED)
-            throw AppError(
-                FillIn(QCoreApplication::translate("BitmapMemory", "Not enough memory for a picture of %1 x %2 pixels"),
-                    { std::to_string(width), std::to_string(height) }));
+            throw NotEnoughMemory(width, height);
         mapping = new Mapping { start, length };
     }
     auto* aligned = reinterpret_cast<uchar*>(
@@ -144,9 +151,7 @@ QImage NewBitmap(int width, int height, QImage::Format format)
     QImage image(aligned, width, height, qsizetype(bytesPerLine), format, &ReleaseMapping, mapping);
     if (image.isNull()) {
         Unmap(mapping);
-        throw AppError(
-            FillIn(QCoreApplication::translate("BitmapMemory", "Not enough memory for a picture of %1 x %2 pixels"),
-                { std::to_string(width), std::to_string(height) }));
+        throw NotEnoughMemory(width, height);
     }
     return image;
 }

@@ -175,6 +175,10 @@ bool HasDisplay()
 
 int AnswerWithoutWindow(const CommandLine& command, Language language, std::FILE* out, std::FILE* err)
 {
+    // Nothing to say on an ordinary start: its translations are read once, by
+    // the application.
+    if (command.action == CommandLine::Action::Start && HasDisplay() && command.ignored.empty())
+        return -1;
     // There is no application object yet to install the translations in.
     const TranslationFiles texts(language);
     switch (command.action) {

@@ -139,6 +139,10 @@ bool InCache(const std::string& path, const std::string& root)
 // folder marked read-only stays so, whoever runs the program).
 bool MakeFolders(const std::string& path)
 {
+    // Once made, each entry would look at every folder on the way again.
+    struct stat made { };
+    if (stat(path.c_str(), &made) == 0)
+        return !WriteProtected(path);
     std::string parent = "/";
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);

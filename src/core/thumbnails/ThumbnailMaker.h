@@ -39,7 +39,6 @@ struct Thumbnail {
 using EntrySize = std::function<QSize(QSize upright)>;
 
 // Makes the thumbnail of an open picture file: a JPEG decoded at its DCT
-// Makes the thumbnail of an open picture file: a JPEG decoded at its DCT
 // scale (a progressive one at 1/8 from its first scans alone, or from its
 // EXIF thumbnail when that is large enough), a bitmap read whole; then
 // reduced by area, shown upright and encoded with the picture's colour

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
-#include <algorithm>
 #include <glib.h>
 #include <optional>
 
