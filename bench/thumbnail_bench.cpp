@@ -257,6 +257,79 @@ void BM_ServiceWithSharedCache(benchmark::State& state)
     }
 }
 
+// The same three on small pictures (640 x 480, a 256 x 192 entry each),
+// where the entry's writing and reading weigh most beside the thumbnail:
+// the thumbnail alone, a first run (the entry made from the same rows and
+// written), a second run (the entry found and its JPEG served); with the
+// microseconds of CPU a first run spends per picture beyond the thumbnail.
+//   build/bench/thumbnail_bench --benchmark_filter=SmallPicturesWithSharedCache
+void BM_SmallPicturesWithSharedCache(benchmark::State& state)
+{
+    constexpr int kCount = 500;
+    const PhotoFolder& folder = SmallPictures(kCount);
+    const QSize cell(260, 192);
+    for (auto _ : state) {
+        double start = CpuSeconds();
+        for (const std::string& photo : folder.photos) {
+            std::FILE* file = std::fopen(photo.c_str(), "rb");
+            benchmark::DoNotOptimize(tavo::MakeThumbnail(file, false, cell, 1).jpeg.data());
+            std::fclose(file);
+        }
+        const double alone = CpuSeconds() - start;
+        tavo::test::TempFolder cache;
+        const QString root = QString::fromStdString(cache.Path());
+        const tavo::SharedThumbnailWriter writer(root);
+        double writing = 0;
+        start = CpuSeconds();
+        for (const std::string& photo : folder.photos) {
+            std::FILE* file = std::fopen(photo.c_str(), "rb");
+            QSize picture;
+            const tavo::Thumbnail thumbnail
+                = tavo::MakeThumbnail(file, false, cell, 1, {}, [&picture, cell](QSize upright) {
+                      picture = upright;
+                      return tavo::SharedThumbnailWriter::EntrySize(upright, cell, 1);
+                  });
+            struct stat info { };
+            fstat(fileno(file), &info);
+            std::fclose(file);
+            const double writeStart = CpuSeconds();
+            const bool written = writer.Write(
+                photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture, thumbnail.jpeg, thumbnail.size);
+            writing += CpuSeconds() - writeStart;
+            if (!written) {
+                state.SkipWithError("no entry written");
+                return;
+            }
+        }
+        const double first = CpuSeconds() - start;
+        start = CpuSeconds();
+        const tavo::ThumbnailSharedCache shared(root);
+        for (const std::string& photo : folder.photos) {
+            struct stat info { };
+            stat(photo.c_str(), &info);
+            const tavo::ThumbnailSharedCache::Entry entry
+                = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
+            if (entry.jpeg.isEmpty()) {
+                state.SkipWithError("no served JPEG was found");
+                return;
+            }
+            benchmark::DoNotOptimize(shared.FailedBefore(photo, info.st_mtim.tv_sec, info.st_size));
+        }
+        const double second = CpuSeconds() - start;
+        std::uintmax_t bytes = 0;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(cache.Path()))
+            if (file.is_regular_file())
+                bytes += file.file_size();
+        state.SetIterationTime(first);
+        state.counters["alone_per_cpu_s"] = kCount / alone;
+        state.counters["first_run_per_cpu_s"] = kCount / first;
+        state.counters["second_run_per_cpu_s"] = kCount / second;
+        state.counters["entry_us"] = (first - alone) / kCount * 1e6;
+        state.counters["write_us"] = writing / kCount * 1e6;
+        state.counters["entry_bytes"] = double(bytes) / kCount;
+    }
+}
+
 bool OnPath(const char* program)
 {
     const char* path = std::getenv("PATH");
@@ -795,6 +868,7 @@ void Progressive(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_ServiceAlone)->Apply(Progressive)->Apply(TimedThrice);
 BENCHMARK(BM_ServiceWithSharedCache)->Apply(TimedThrice);
+BENCHMARK(BM_SmallPicturesWithSharedCache)->Apply(TimedThrice);
 BENCHMARK(BM_Vipsthumbnail)->Apply(Progressive)->Apply(TimedThrice);
 BENCHMARK(BM_PageWithThumbnails)->Apply(TimedThrice);
 BENCHMARK(BM_PageWithRawFiles)->Apply(TimedThrice);

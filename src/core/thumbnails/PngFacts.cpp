@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace tavo {
@@ -103,8 +104,9 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
             return std::nullopt;
         const QByteArray type(data + at + 4, 4);
         const char* chunk = data + at + 8;
-        // The CRC covers the type and the data.
-        if (crc32_z(0, reinterpret_cast<const Bytef*>(data + at + 4), length + 4) != Number(chunk + length))
+        // The CRC covers the type and the data; libdeflate's is several times
+        // zlib's speed, and an entry's whole bytes pass through it.
+        if (libdeflate_crc32(0, data + at + 4, length + 4) != Number(chunk + length))
             return std::nullopt;
         const bool first = at == kSignatureSize;
         if (first != (type == "IHDR"))

@@ -93,9 +93,14 @@ QImage ReadPngPicture(const QByteArray& png, const PngFacts& facts)
         picture.loadFromData(png, "PNG");
         return picture;
     }
-    QByteArray stream;
-    for (const auto& [at, length] : facts.pixels)
-        stream.append(png.constData() + at, length);
+    // The pixels' zlib stream: in place when one chunk holds it, as ours do.
+    QByteArray joined;
+    if (facts.pixels.size() > 1)
+        for (const auto& [at, length] : facts.pixels)
+            joined.append(png.constData() + at, length);
+    const char* stream = joined.isEmpty() ? png.constData() + facts.pixels.front().first : joined.constData();
+    const std::size_t streamSize
+        = joined.isEmpty() ? std::size_t(facts.pixels.front().second) : std::size_t(joined.size());
     const int channels = facts.alpha ? 4 : 3;
     const std::size_t rowSize = std::size_t(facts.size.width()) * std::size_t(channels);
     const std::size_t rows = std::size_t(facts.size.height());
@@ -103,8 +108,7 @@ QImage ReadPngPicture(const QByteArray& png, const PngFacts& facts)
     std::vector<unsigned char> raw(rows * (rowSize + 1));
     const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor
-        || libdeflate_zlib_decompress(
-               decompressor.get(), stream.constData(), std::size_t(stream.size()), raw.data(), raw.size(), nullptr)
+        || libdeflate_zlib_decompress(decompressor.get(), stream, streamSize, raw.data(), raw.size(), nullptr)
             != LIBDEFLATE_SUCCESS)
         return {};
     QImage picture(facts.size, QImage::Format_RGB888);

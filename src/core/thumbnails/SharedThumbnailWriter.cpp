@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <libdeflate.h>
 #include <memory>
@@ -24,11 +25,14 @@ constexpr int kExtraLarge = 512;
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kEntryMode = 0600;
 // libdeflate's fastest level, on rows filtered by the difference from the
-// pixel on the left: a picture's 256 x 192 entry in about a third of the time
-// of zlib at its fastest with its run-length strategy, whose encoding cost more
-// than decoding the small picture it came from, and a few per cent smaller.
+// mean of the pixel on the left and the one above: a picture's 256 x 192
+// entry in about a third of the time of zlib at its fastest with its
+// run-length strategy, whose encoding cost more than decoding the small
+// picture it came from. Of the fixed filters, the mean of both gave the
+// smallest entries of real photos (a few per cent below the difference from
+// the left) and as fast a compression; a choice per row costs its trials.
 constexpr int kDeflateLevel = 1;
-constexpr unsigned char kSubFilter = 1;
+constexpr unsigned char kAverageFilter = 3;
 
 using TextKeys = std::vector<std::pair<std::string, std::string>>;
 
@@ -37,42 +41,117 @@ struct CompressorFree {
 };
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
+void PutBigEndian(char* at, quint32 value)
+{
+    at[0] = char(value >> 24);
+    at[1] = char(value >> 16);
+    at[2] = char(value >> 8);
+    at[3] = char(value);
+}
+
 void AppendBigEndian(QByteArray& out, quint32 value)
 {
-    const char bytes[4] = { char(value >> 24), char(value >> 16), char(value >> 8), char(value) };
+    char bytes[4];
+    PutBigEndian(bytes, value);
     out.append(bytes, 4);
+}
+
+// Appends a chunk whose data fill writes in place (at most maxSize bytes,
+// returning how many; 0 when it failed); false when it failed.
+template <typename Fill> bool AppendChunkFilled(QByteArray& out, const char (&type)[5], std::size_t maxSize, Fill fill)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 8 + qsizetype(maxSize) + 4);
+    char* typeAt = out.data() + start + 4;
+    std::memcpy(typeAt, type, 4);
+    const std::size_t length = fill(reinterpret_cast<unsigned char*>(typeAt + 4));
+    if (length == 0 && maxSize > 0) {
+        out.truncate(start);
+        return false;
+    }
+    PutBigEndian(out.data() + start, quint32(length));
+    PutBigEndian(typeAt + 4 + length, quint32(libdeflate_crc32(0, typeAt, length + 4)));
+    out.truncate(start + 8 + qsizetype(length) + 4);
+    return true;
 }
 
 void AppendChunk(QByteArray& out, const char (&type)[5], const QByteArray& data)
 {
-    AppendBigEndian(out, quint32(data.size()));
-    const qsizetype typeAt = out.size();
-    out.append(type, 4);
-    out.append(data);
-    AppendBigEndian(out, quint32(libdeflate_crc32(0, out.constData() + typeAt, std::size_t(out.size() - typeAt))));
+    AppendChunkFilled(out, type, std::size_t(data.size()), [&data](unsigned char* at) {
+        if (!data.isEmpty())
+            std::memcpy(at, data.constData(), std::size_t(data.size()));
+        return std::size_t(data.size());
+    });
 }
 
-// A zlib stream of bytes; empty when it failed.
-QByteArray Deflated(libdeflate_compressor* compressor, const unsigned char* bytes, std::size_t size)
+// A zlib stream of bytes as a chunk of out; false when it failed.
+bool AppendDeflated(QByteArray& out, const char (&type)[5], libdeflate_compressor* compressor, const char* prefix,
+    std::size_t prefixSize, const unsigned char* bytes, std::size_t size)
 {
-    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, size)), Qt::Uninitialized);
-    const std::size_t length = libdeflate_zlib_compress(compressor, bytes, size, out.data(), std::size_t(out.size()));
-    out.truncate(qsizetype(length));
-    return out;
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
+    return AppendChunkFilled(out, type, prefixSize + bound, [&](unsigned char* at) -> std::size_t {
+        if (prefixSize > 0)
+            std::memcpy(at, prefix, prefixSize);
+        const std::size_t length = libdeflate_zlib_compress(compressor, bytes, size, at + prefixSize, bound);
+        return length == 0 ? 0 : prefixSize + length;
+    });
+}
+
+// One row of the picture as RGBA bytes: the entry's own formats are copied
+// straight, any other is converted.
+void RgbaRow(const QImage& picture, int y, unsigned char* out)
+{
+    const unsigned char* row = picture.constScanLine(y);
+    const int width = picture.width();
+    switch (picture.format()) {
+    case QImage::Format_RGB888:
+        for (int x = 0; x < width; ++x, row += 3, out += 4) {
+            std::memcpy(out, row, 3);
+            out[3] = 0xff;
+        }
+        return;
+    case QImage::Format_RGBA8888:
+        std::memcpy(out, row, std::size_t(width) * 4);
+        return;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32: {
+        const bool opaque = picture.format() == QImage::Format_RGB32;
+        for (int x = 0; x < width; ++x, out += 4) {
+            QRgb pixel;
+            std::memcpy(&pixel, row + std::size_t(x) * 4, 4);
+            out[0] = static_cast<unsigned char>(qRed(pixel));
+            out[1] = static_cast<unsigned char>(qGreen(pixel));
+            out[2] = static_cast<unsigned char>(qBlue(pixel));
+            out[3] = opaque ? 0xff : static_cast<unsigned char>(qAlpha(pixel));
+        }
+        return;
+    }
+    default: {
+        const QImage converted = picture.copy(0, y, width, 1).convertToFormat(QImage::Format_RGBA8888);
+        std::memcpy(out, converted.constScanLine(0), std::size_t(width) * 4);
+        return;
+    }
+    }
 }
 
 // The picture's rows as PNG's image data wants them before compression: each
-// a filter byte, then its RGBA bytes less those of the pixel on its left.
-std::vector<unsigned char> FilteredRows(const QImage& rgba)
+// a filter byte, then its RGBA bytes less the mean of those of the pixel on
+// its left and the one above; made from the picture's own rows, two at a time.
+std::vector<unsigned char> FilteredRows(const QImage& picture)
 {
-    const std::size_t rowBytes = std::size_t(rgba.width()) * 4;
-    std::vector<unsigned char> rows((rowBytes + 1) * std::size_t(rgba.height()));
+    const std::size_t rowBytes = std::size_t(picture.width()) * 4;
+    std::vector<unsigned char> rows((rowBytes + 1) * std::size_t(picture.height()));
+    std::vector<unsigned char> above(rowBytes, 0);
+    std::vector<unsigned char> current(rowBytes);
     unsigned char* out = rows.data();
-    for (int y = 0; y < rgba.height(); ++y) {
-        const unsigned char* row = rgba.constScanLine(y);
-        *out++ = kSubFilter;
-        for (std::size_t x = 0; x < rowBytes; ++x)
-            *out++ = static_cast<unsigned char>(row[x] - (x >= 4 ? row[x - 4] : 0));
+    for (int y = 0; y < picture.height(); ++y) {
+        RgbaRow(picture, y, current.data());
+        *out++ = kAverageFilter;
+        for (std::size_t x = 0; x < 4 && x < rowBytes; ++x)
+            *out++ = static_cast<unsigned char>(current[x] - above[x] / 2);
+        for (std::size_t x = 4; x < rowBytes; ++x)
+            *out++ = static_cast<unsigned char>(current[x] - (current[x - 4] + above[x]) / 2);
+        above.swap(current);
     }
     return rows;
 }
@@ -82,31 +161,30 @@ std::vector<unsigned char> FilteredRows(const QImage& rgba)
 // empty when it could not be made.
 QByteArray EncodePng(const QImage& picture, const TextKeys& keys, const QByteArray& served)
 {
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
     const Compressor compressor(libdeflate_alloc_compressor(kDeflateLevel));
-    if (rgba.isNull() || !compressor)
+    if (picture.isNull() || !compressor)
         return {};
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const std::vector<unsigned char> rows = FilteredRows(picture);
+    QByteArray png;
+    png.reserve(qsizetype(1024 + libdeflate_zlib_compress_bound(compressor.get(), rows.size())) + served.size());
+    png.append("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
-    AppendBigEndian(header, quint32(rgba.width()));
-    AppendBigEndian(header, quint32(rgba.height()));
+    AppendBigEndian(header, quint32(picture.width()));
+    AppendBigEndian(header, quint32(picture.height()));
     // 8 bits, RGBA, deflate, adaptive filters, not interlaced.
     header.append("\x08\x06\x00\x00\x00", 5);
     AppendChunk(png, "IHDR", header);
     if (picture.colorSpace().isValid()) {
         const QByteArray profile = picture.colorSpace().iccProfile();
-        const QByteArray packed = Deflated(
-            compressor.get(), reinterpret_cast<const unsigned char*>(profile.constData()), std::size_t(profile.size()));
-        if (!profile.isEmpty() && !packed.isEmpty())
-            AppendChunk(png, "iCCP", QByteArray("ICC profile\0\0", 13) + packed);
+        // Without it when it cannot be packed: the pixels still serve.
+        if (!profile.isEmpty())
+            AppendDeflated(png, "iCCP", compressor.get(), "ICC profile\0\0", 13,
+                reinterpret_cast<const unsigned char*>(profile.constData()), std::size_t(profile.size()));
     }
     for (const auto& [key, value] : keys)
         AppendChunk(png, "tEXt", QByteArray::fromStdString(key) + '\0' + QByteArray::fromStdString(value));
-    const std::vector<unsigned char> rows = FilteredRows(rgba);
-    const QByteArray data = Deflated(compressor.get(), rows.data(), rows.size());
-    if (data.isEmpty())
+    if (!AppendDeflated(png, "IDAT", compressor.get(), nullptr, 0, rows.data(), rows.size()))
         return {};
-    AppendChunk(png, "IDAT", data);
     if (!served.isEmpty())
         AppendChunk(png, ThumbnailSharedCache::ServedChunk, served);
     AppendChunk(png, "IEND", QByteArray());

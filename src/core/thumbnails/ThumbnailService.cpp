@@ -242,14 +242,15 @@ std::optional<ThumbnailService::Result> ThumbnailService::Work(
         return result;
     }
     const ThumbnailSharedCache shared(sharedCacheRoot);
+    const ThumbnailSharedCache::Names names = shared.NamesOf(key.path);
     try {
         const ThumbnailSharedCache::Entry entry
-            = shared.Find(key.path, result.modifiedSeconds, result.read.size, key.cell, key.devicePixelRatio);
+            = shared.Find(names, result.modifiedSeconds, result.read.size, key.cell, key.devicePixelRatio);
         if (!entry.jpeg.isEmpty()) {
             result.jpeg = entry.jpeg;
         } else if (!entry.picture.isNull()) {
             result.jpeg = MakeThumbnailOf(entry.picture, key.cell, key.devicePixelRatio, stop).jpeg;
-        } else if (!shared.FailedBefore(key.path, result.modifiedSeconds, result.read.size)) {
+        } else if (!shared.FailedBefore(names, result.modifiedSeconds, result.read.size)) {
             EntrySize entrySize;
             if (writeShared)
                 entrySize = [&result, &key](QSize upright) {

@@ -8,8 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <cerrno>
+#include <fcntl.h>
 #include <glib.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavo {
 namespace {
@@ -70,13 +74,30 @@ QByteArray ServedFor(const QByteArray& png, const PngFacts& entry, QSize cell, q
     return {};
 }
 
-// The entry's bytes; empty when there is none or it is too large.
+// The entry's bytes; empty when there is none, it is no regular file or it
+// is too large. One open, fstat and read of the whole file.
 QByteArray ReadEntry(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntryBytes)
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
         return {};
-    return file.readAll();
+    QByteArray bytes;
+    struct stat info { };
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxEntryBytes) {
+        bytes.resize(qsizetype(info.st_size));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t read = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            got += read;
+        }
+        bytes.truncate(got);
+    }
+    close(fd);
+    return bytes;
 }
 
 } // namespace
@@ -130,20 +151,33 @@ QByteArray ThumbnailSharedCache::ServedChunkData(const QByteArray& jpeg, QSize s
     return data + jpeg;
 }
 
-ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
-    const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
+ThumbnailSharedCache::Names ThumbnailSharedCache::NamesOf(const std::string& path) const
 {
     if (root_.isEmpty())
         return {};
-    const QByteArray uri = FileUri(path);
-    if (uri.isEmpty())
+    Names names { FileUri(path), {} };
+    if (!names.uri.isEmpty())
+        names.entry = EntryName(names.uri);
+    return names;
+}
+
+ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
+    const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
+{
+    return Find(NamesOf(path), modifiedSeconds, size, cell, devicePixelRatio);
+}
+
+ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
+    const Names& names, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
+{
+    if (names.uri.isEmpty())
         return {};
-    const QString name = EntryName(uri);
     for (const char* folder : { "x-large", "large" }) {
-        const QByteArray png = ReadEntry(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name);
+        const QByteArray png
+            = ReadEntry(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + names.entry);
         const std::optional<PngFacts> facts = ReadPngFacts(png);
         if (!facts || facts->size.width() > kMaxEntrySide || facts->size.height() > kMaxEntrySide
-            || !Describes(*facts, uri, modifiedSeconds, size)
+            || !Describes(*facts, names.uri, modifiedSeconds, size)
             || !(LargeEnough(facts->size, cell, devicePixelRatio) || WholePicture(*facts)))
             continue;
         Entry entry;
@@ -158,14 +192,16 @@ ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
 
 bool ThumbnailSharedCache::FailedBefore(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size) const
 {
-    if (root_.isEmpty())
-        return false;
-    const QByteArray uri = FileUri(path);
-    if (uri.isEmpty())
+    return FailedBefore(NamesOf(path), modifiedSeconds, size);
+}
+
+bool ThumbnailSharedCache::FailedBefore(const Names& names, std::int64_t modifiedSeconds, std::int64_t size) const
+{
+    if (names.uri.isEmpty())
         return false;
     const std::optional<PngFacts> entry
-        = ReadPngFacts(ReadEntry(root_ + QLatin1Char('/') + FailFolder() + QLatin1Char('/') + EntryName(uri)));
-    return entry && Describes(*entry, uri, modifiedSeconds, size);
+        = ReadPngFacts(ReadEntry(root_ + QLatin1Char('/') + FailFolder() + QLatin1Char('/') + names.entry));
+    return entry && Describes(*entry, names.uri, modifiedSeconds, size);
 }
 
 } // namespace tavo

@@ -53,6 +53,18 @@ public:
     // valid entry in our fail folder.
     bool FailedBefore(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size) const;
 
+    // The file's URI and its entries' file name, worked out once for every
+    // look into the cache for it; no URI when the path has none or no
+    // cache is read.
+    struct Names {
+        QByteArray uri;
+        QString entry;
+    };
+    Names NamesOf(const std::string& path) const;
+    Entry Find(
+        const Names& names, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const;
+    bool FailedBefore(const Names& names, std::int64_t modifiedSeconds, std::int64_t size) const;
+
 private:
     QString root_;
 };
