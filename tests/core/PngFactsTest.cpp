@@ -145,6 +145,15 @@ QImage Detailed(QImage::Format format)
     return image;
 }
 
+// The same PNG with its one IDAT chunk's data split between two.
+QByteArray WithPixelsInTwoChunks(QByteArray png)
+{
+    const qsizetype at = ChunkAt(png, "IDAT");
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+    const QByteArray data = png.mid(at + 8, length);
+    return png.replace(at, 12 + length, Chunk("IDAT", data.left(length / 2)) + Chunk("IDAT", data.mid(length / 2)));
+}
+
 TEST(PngPicture, GivesThePixelsAndProfileQtsReaderGives)
 {
     test::TempFolder cache;
@@ -165,6 +174,7 @@ TEST(PngPicture, GivesThePixelsAndProfileQtsReaderGives)
         { "RGB", Png(Detailed(QImage::Format_RGB32)) },
         { "RGBA", Png(Detailed(QImage::Format_ARGB32)) },
         { "our entry, with a colour profile", written },
+        { "our entry, its pixels in two chunks", WithPixelsInTwoChunks(written) },
         { "grey, through Qt's reader", Png(grey) },
     };
     for (const Case& c : cases) {

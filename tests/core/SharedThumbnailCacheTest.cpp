@@ -262,6 +262,32 @@ TEST(SharedThumbnailCache, AnEntryIsReadBackPixelForPixelWithItsProfile)
     }
 }
 
+// The writer takes the rows of an entry in the formats pictures come in
+// straight, and any other by conversion: each read back as Qt reads the
+// picture, transparency included.
+TEST(SharedThumbnailCache, AnEntryOfAnyFormatIsReadBackAsItsPicture)
+{
+    TempFolder cache;
+    const std::string root = cache.Path() + "/thumbnails";
+    const SharedThumbnailWriter writer(QString::fromStdString(root));
+    const QSize size(37, 11);
+    for (const QImage::Format format :
+        { QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGBA8888,
+            QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8, QImage::Format_RGB16 }) {
+        QImage picture(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, qRgba(x * 7, y * 23, (x * y) & 255, x < 3 ? 0 : 255 - x * 2));
+        const QImage entry = picture.convertToFormat(format);
+        const std::string path = "/pictures/" + std::to_string(int(format)) + ".jpg";
+        ASSERT_TRUE(writer.Write(path, kModified, 1234, entry, size)) << format;
+        const QImage read = ReadPng(EntryPath(root, "large", path));
+        ASSERT_EQ(read.size(), size) << format;
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGBA8888), entry.convertToFormat(QImage::Format_RGBA8888))
+            << format;
+    }
+}
+
 TEST(SharedThumbnailCache, AStaleDamagedOrForeignEntryIsNotUsedAndIsMadeAgain)
 {
     TempFolder pictures;
