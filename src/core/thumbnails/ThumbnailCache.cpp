@@ -20,18 +20,17 @@ ThumbnailCache::ThumbnailCache(qsizetype maxBytes)
 {
 }
 
-std::optional<QByteArray> ThumbnailCache::Find(const ThumbnailKey& key) const
+std::optional<QByteArray> ThumbnailCache::Find(const QByteArray& keyBytes) const
 {
-    if (const QByteArray* jpeg = cache_.object(key.Bytes()))
+    if (const QByteArray* jpeg = cache_.object(keyBytes))
         return *jpeg;
     return std::nullopt;
 }
 
-void ThumbnailCache::Insert(const ThumbnailKey& key, const QByteArray& jpeg)
+void ThumbnailCache::Insert(const QByteArray& keyBytes, const QByteArray& jpeg)
 {
-    QByteArray name = key.Bytes();
-    const qsizetype cost = jpeg.size() + name.size();
-    cache_.insert(std::move(name), new QByteArray(jpeg), cost);
+    const qsizetype cost = jpeg.size() + keyBytes.size();
+    cache_.insert(keyBytes, new QByteArray(jpeg), cost);
 }
 
 } // namespace tavo

@@ -27,8 +27,9 @@ class ThumbnailCache {
 public:
     explicit ThumbnailCache(qsizetype maxBytes);
 
-    std::optional<QByteArray> Find(const ThumbnailKey& key) const;
-    void Insert(const ThumbnailKey& key, const QByteArray& jpeg);
+    // By the key's bytes (ThumbnailKey::Bytes), made once per picture.
+    std::optional<QByteArray> Find(const QByteArray& keyBytes) const;
+    void Insert(const QByteArray& keyBytes, const QByteArray& jpeg);
     qsizetype Bytes() const { return cache_.totalCost(); }
 
 private:

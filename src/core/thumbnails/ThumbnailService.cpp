@@ -38,6 +38,7 @@ struct FileCloser {
 struct ThumbnailService::Result {
     QByteArray asked; // the key the work was queued under
     ThumbnailKey read; // the file as it was read
+    QByteArray readBytes; // its bytes, made here off the window's thread
     QByteArray jpeg;
     // For the shared cache: the file's mtime as it keeps it, and what to
     // write there, if anything.
@@ -51,28 +52,34 @@ struct ThumbnailService::Result {
 // Shared with the pool's runnables, which may outlive a page.
 struct ThumbnailService::Queue {
     using Flag = std::shared_ptr<std::atomic<bool>>;
+    // A key with its bytes, made once outside the lock.
+    struct Queued {
+        ThumbnailKey key;
+        QByteArray bytes;
+    };
     struct Job {
         ThumbnailKey key;
+        QByteArray bytes;
         Flag pageLeft; // set once the job's page is left
     };
 
     QMutex mutex;
-    std::deque<ThumbnailKey> keys; // all for the current page, in the order asked
+    std::deque<Queued> keys; // all for the current page, in the order asked
     // The pictures in view, taken before the others; each stays in keys
     // too, and is done once, whichever line reaches it first.
-    std::deque<ThumbnailKey> inView;
+    std::deque<Queued> inView;
     QSet<QByteArray> taken;
     Flag pageLeft = std::make_shared<std::atomic<bool>>(false);
 
-    void Push(ThumbnailKey key)
+    void Push(Queued queued)
     {
         QMutexLocker lock(&mutex);
         // Asked again after it was done (its thumbnail left the cache).
-        taken.remove(key.Bytes());
-        keys.push_back(std::move(key));
+        taken.remove(queued.bytes);
+        keys.push_back(std::move(queued));
     }
 
-    void PutFirst(std::vector<ThumbnailKey> first)
+    void PutFirst(std::vector<Queued> first)
     {
         QMutexLocker lock(&mutex);
         inView.assign(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()));
@@ -81,15 +88,14 @@ struct ThumbnailService::Queue {
     std::optional<Job> Take()
     {
         QMutexLocker lock(&mutex);
-        for (std::deque<ThumbnailKey>* line : { &inView, &keys }) {
+        for (std::deque<Queued>* line : { &inView, &keys }) {
             while (!line->empty()) {
-                ThumbnailKey key = std::move(line->front());
+                Queued queued = std::move(line->front());
                 line->pop_front();
-                QByteArray bytes = key.Bytes();
-                if (taken.contains(bytes))
+                if (taken.contains(queued.bytes))
                     continue;
-                taken.insert(std::move(bytes));
-                return Job { std::move(key), pageLeft };
+                taken.insert(queued.bytes);
+                return Job { std::move(queued.key), std::move(queued.bytes), pageLeft };
             }
         }
         return std::nullopt;
@@ -154,13 +160,16 @@ void ThumbnailService::Request(const std::string& path, QSize cell, qreal device
 
 void ThumbnailService::PutFirst(const std::vector<ListedPicture>& pictures, qreal devicePixelRatio)
 {
-    std::vector<ThumbnailKey> first;
+    std::vector<Queue::Queued> first;
     for (const ListedPicture& picture : pictures) {
         std::optional<ThumbnailKey> key = KeyOf(picture.path, picture.cell, devicePixelRatio);
+        if (!key)
+            continue;
+        QByteArray bytes = key->Bytes();
         // Only work still waiting for its turn: the rest is running, done or
         // was never asked for.
-        if (key && waiting_.contains(key->Bytes()))
-            first.push_back(std::move(*key));
+        if (waiting_.contains(bytes))
+            first.push_back({ std::move(*key), std::move(bytes) });
     }
     queue_->PutFirst(std::move(first));
 }
@@ -183,12 +192,12 @@ void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePi
         return;
     }
     ThumbnailKey& key = *known;
-    if (std::optional<QByteArray> cached = cache_.Find(key)) {
+    const QByteArray keyBytes = key.Bytes();
+    if (std::optional<QByteArray> cached = cache_.Find(keyBytes)) {
         if (reply)
             reply(*cached);
         return;
     }
-    const QByteArray keyBytes = key.Bytes();
     const auto waiting = waiting_.find(keyBytes);
     if (waiting != waiting_.end()) {
         if (reply)
@@ -198,7 +207,7 @@ void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePi
     std::vector<Reply>& replies = waiting_[keyBytes];
     if (reply)
         replies.push_back(std::move(reply));
-    queue_->Push(std::move(key));
+    queue_->Push({ std::move(key), keyBytes });
     // One runnable per key; each takes whatever is first in the queue when
     // it runs, so the order is the queue's and dropped work costs nothing.
     pool_.start([queue = queue_, root = options_.sharedCacheRoot, write = options_.writeSharedCache, service = this] {
@@ -206,7 +215,7 @@ void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePi
         if (!next)
             return;
         const std::optional<Result> result
-            = Work(next->key, root, write, [pageLeft = next->pageLeft] { return pageLeft->load(); });
+            = Work(next->key, next->bytes, root, write, [pageLeft = next->pageLeft] { return pageLeft->load(); });
         if (!result)
             return;
         QMetaObject::invokeMethod(
@@ -217,11 +226,11 @@ void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePi
     });
 }
 
-std::optional<ThumbnailService::Result> ThumbnailService::Work(
-    const ThumbnailKey& key, const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop)
+std::optional<ThumbnailService::Result> ThumbnailService::Work(const ThumbnailKey& key, const QByteArray& asked,
+    const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop)
 {
     Result result;
-    result.asked = key.Bytes();
+    result.asked = asked;
     result.read = key;
     const int fd = open(key.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
@@ -273,6 +282,8 @@ std::optional<ThumbnailService::Result> ThumbnailService::Work(
     // Stopped: its page is gone, and nobody waits for it.
     if (result.jpeg.isEmpty() && Asked(stop))
         return std::nullopt;
+    result.readBytes
+        = result.read.size == key.size && result.read.modifiedNs == key.modifiedNs ? asked : result.read.Bytes();
     return result;
 }
 
@@ -289,7 +300,7 @@ void ThumbnailService::WriteShared(const Result& result, const QString& sharedCa
 void ThumbnailService::Finish(const Result& result)
 {
     if (!result.jpeg.isEmpty())
-        cache_.Insert(result.read, result.jpeg);
+        cache_.Insert(result.readBytes, result.jpeg);
     const std::vector<Reply> replies = waiting_.take(result.asked);
     for (const Reply& reply : replies)
         reply(result.jpeg);

@@ -78,8 +78,9 @@ private:
     // The picture file as it is now; nothing when path names no regular file.
     static std::optional<ThumbnailKey> KeyOf(const std::string& path, QSize cell, qreal devicePixelRatio);
     // Nothing when stopped.
-    static std::optional<Result> Work(
-        const ThumbnailKey& key, const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop);
+    // asked: the key's bytes.
+    static std::optional<Result> Work(const ThumbnailKey& key, const QByteArray& asked, const QString& sharedCacheRoot,
+        bool writeShared, const StopAsked& stop);
     // Keeps what the work made, or that it failed, in the shared cache.
     static void WriteShared(const Result& result, const QString& sharedCacheRoot);
     void Finish(const Result& result);
