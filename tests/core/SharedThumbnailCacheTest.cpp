@@ -230,7 +230,7 @@ TEST(SharedThumbnailCache, EntriesWrittenHoldTheStandardsKeysAndAreReadBackByThe
 }
 
 // The entry's pixels come back exactly as made, edges and grain included
-// (each row is stored as differences from the pixel on its left), with the
+// (each row is stored as differences from the pixels left of and above it), with the
 // picture's colour profile, whatever the entry's width.
 TEST(SharedThumbnailCache, AnEntryIsReadBackPixelForPixelWithItsProfile)
 {

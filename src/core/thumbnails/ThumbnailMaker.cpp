@@ -263,6 +263,9 @@ Thumbnail MakeThumbnail(
     }
     Thumbnail thumbnail { EncodeThumbnail(reduced->thumbnail, facts.colourProfile, stop), reduced->thumbnail.size(),
         std::move(reduced->entry) };
+    // The entry may be the thumbnail's own pixels: held once, they take the
+    // colour space below without a copy.
+    reduced.reset();
     if (thumbnail.jpeg.isEmpty())
         return {};
     if (!thumbnail.entry.isNull() && !facts.colourProfile.isEmpty())
