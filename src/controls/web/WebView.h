@@ -83,7 +83,10 @@ signals:
 private:
     class NavigationPage;
     void RaiseBeforeNavigate(const std::string& url, bool& cancel);
+    // Hands the current page to the scheme handler; returns its address.
+    QUrl SetCurrentPage();
     void LoadCurrentPage(bool inNewProcess = false);
+    void LoadUrl(const QUrl& url, bool inNewProcess = false);
     bool LeavingABigLoadingPage() const;
     void FinishLoad(bool ok);
     void RenderProcessDied();
@@ -100,6 +103,9 @@ private:
     QUrl expectedUrl_;
     bool hasDocument_ = false;
     bool loading_ = false;
+    // The current page, handed over while the first "about:blank" loads,
+    // loads when that has finished.
+    bool pageWaitsForEngine_ = false;
     // Render process deaths since the current page last loaded.
     int deaths_ = 0;
     QTimer retry_;
