@@ -1,6 +1,7 @@
-// The program started on a folder, as a user starts it (`desktop_app FOLDER
-// PICTURES`): reports "ready" on standard output once every one of the
-// folder's PICTURES is shown on its page, then quits. A picture counts once
+// The program started on a folder, as a user starts it: `desktop_app FOLDER
+// PICTURES` runs what `TAVOPhoto FOLDER` runs (RunProgram), reports "ready"
+// on standard output once every one of the folder's PICTURES is shown on its
+// page, then quits. A picture counts once
 // it has its own address and is complete; one the page still holds back shows
 // an empty picture of the page's making in this script's world.
 #include "app/Application.h"
@@ -47,10 +48,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int pictures = std::atoi(argv[2]);
-    tavo::PrepareProcess();
-    return tavo::RunApplication(
-        1, argv,
-        [pictures](
-            QWidget& window) { WatchUntilShown(static_cast<tavo::TMainForm&>(window).IconView->Page(), pictures); },
-        argv[1]);
+    // The program's own start, on the folder alone, as `TAVOPhoto FOLDER`.
+    return tavo::RunProgram(2, argv, [pictures](QWidget& window) {
+        WatchUntilShown(static_cast<tavo::TMainForm&>(window).IconView->Page(), pictures);
+    });
 }

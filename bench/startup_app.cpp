@@ -23,8 +23,8 @@ void ReportAndQuit()
 int main(int argc, char** argv)
 {
     const bool waitForPage = argc > 1 && std::strcmp(argv[1], "page") == 0;
-    tavo::PrepareProcess();
-    return tavo::RunApplication(1, argv, [waitForPage](QWidget& window) {
+    // The program's own start with no path (`TAVOPhoto`), the argument left out.
+    return tavo::RunProgram(1, argv, [waitForPage](QWidget& window) {
         auto* view = static_cast<tavo::TMainForm&>(window).IconView;
         if (!waitForPage || !view->Loading())
             return ReportAndQuit();

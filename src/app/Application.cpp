@@ -6,16 +6,51 @@
 #include "core/base/AppError.h"
 #include "core/base/Translation.h"
 #include "core/pictures/BitmapMemory.h"
+#include "core/start/CommandLine.h"
+#include "core/start/SoftwareRenderer.h"
 #include "core/start/StartPlace.h"
 #include "windows/MainFormUnit.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 
 namespace tavo {
+namespace {
+
+// Where the display's OpenGL only draws on the CPU (a virtual display, a
+// machine without a graphics driver), the web view draws in software, and
+// the engine with it: the same pixels, without the shaders that such a
+// renderer compiles on the CPU (about 0.3 s of the UI thread before the first
+// page shows). A graphics card is used as before; QT_QUICK_BACKEND and
+// QSG_RHI_BACKEND, when given, decide. Asks the application's shared context,
+// which exists already: no context is made for the question.
+void DrawInSoftwareWithoutGraphicsCard()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return;
+    QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid())
+        return;
+    QOffscreenSurface surface;
+    surface.setFormat(shared->format());
+    surface.create();
+    if (!surface.isValid() || !shared->makeCurrent(&surface))
+        return;
+    const auto* renderer = reinterpret_cast<const char*>(shared->functions()->glGetString(GL_RENDERER));
+    const bool software = renderer && IsSoftwareRenderer(renderer);
+    shared->doneCurrent();
+    if (software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+} // namespace
 
 void PrepareProcess()
 {
@@ -59,6 +94,8 @@ int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& o
     QApplication app(argc, argv);
     app.setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(DesktopFileName);
+    // Before the engine starts: it reads the view's way of drawing once.
+    DrawInSoftwareWithoutGraphicsCard();
     const Translations translations(LanguageOfEnvironment());
     std::unique_ptr<TMainForm> form;
     try {
@@ -71,6 +108,18 @@ int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& o
         QTimer::singleShot(0, form.get(), [&form, onShown] { onShown(*form); });
     app.exec();
     return 0;
+}
+
+int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& onShown)
+{
+    // Help, version and a missing display are answered before Qt or the web
+    // engine starts.
+    const CommandLine command = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (const int status = AnswerWithoutWindow(command, LanguageOfEnvironment(), stdout, stderr); status >= 0)
+        return status;
+    PrepareProcess();
+    // Qt is given no argument: the paths are ours, even one that looks like a Qt option.
+    return RunApplication(1, argv, onShown, command.path);
 }
 
 } // namespace tavo

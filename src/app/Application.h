@@ -25,6 +25,11 @@ void PrepareProcess();
 int RunApplication(
     int argc, char** argv, const std::function<void(QWidget&)>& onShown = {}, const std::string& path = {});
 
+// The program as `TAVOPhoto` runs it: reads the command line, answers what
+// needs no window, else prepares the process and runs the application on the
+// command line's path. onShown as for RunApplication.
+int RunProgram(int argc, char** argv, const std::function<void(QWidget&)>& onShown = {});
+
 // Builds and shows the main window on the command line's path: a folder, or a
 // picture viewed in its folder; with no path, on the settings' start folder.
 // A path that cannot be opened is written to standard error and reported, and

@@ -41,7 +41,9 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
     PageLines = std::make_unique<tavo::PageLines>();
     WriteEmptyPage(*PageLines);
-    HandOverPage(*PageLines, *IconView);
+    // The engine starts while the settings are read and the start folder is
+    // scanned; the folder page's hand-over waits for it.
+    HandOverFirstPage(*PageLines, *IconView);
     LoadSettings(startFolder);
 }
 

@@ -225,6 +225,39 @@ TEST(PageSchemeHandler, StartsABigPagesWorkInTurnsUntilThePageIsLeft)
     EXPECT_TRUE(WaitFor([&] { return Made(bigPage) == bigCount + 1; }, 120000)) << Made(bigPage);
 }
 
+// The page handed over while the window is built: its pictures are made
+// while the engine starts (no event is handled here, so the engine cannot get
+// further), and the next hand-over waits for the engine and is the page
+// shown, after the one "about:blank" navigation.
+TEST(PageLoaderStart, TheFirstPagesPicturesAreMadeWhileTheEngineStarts)
+{
+    test::TempFolder first;
+    test::TempFolder second;
+    const int count = 4;
+    ASSERT_FALSE(FolderOfLinks(first.Path(), count).isEmpty());
+    WebView view;
+    std::vector<std::string> navigations;
+    view.OnBeforeNavigate2 = [&](const std::string& url, bool&) { navigations.push_back(url); };
+
+    PageLines lines;
+    WriteFolderPage(lines, first.Path(), ViewerSettings());
+    const QByteArray firstPage = PageBytes(lines);
+    HandOverFirstPage(lines, view);
+    EXPECT_EQ(lines.size(), 0u);
+    for (int tries = 0; tries < 3000 && Made(firstPage) < count + 1; ++tries)
+        usleep(10000);
+    EXPECT_EQ(Made(firstPage), count + 1);
+    EXPECT_FALSE(view.HasDocument());
+
+    WriteFolderPage(lines, second.Path(), ViewerSettings());
+    HandOverPage(lines, view);
+    EXPECT_TRUE(view.HasDocument());
+    ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
+    const QString heading = RunJs(view.Page(), "document.getElementById('HeadLine').textContent").toString();
+    EXPECT_TRUE(heading.endsWith(QString::fromStdString(second.Path()))) << heading.toStdString();
+    EXPECT_EQ(navigations, std::vector<std::string> { "about:blank" });
+}
+
 TEST(ListedPictures, AreInThePagesOrderEachOnceWithTheCellItsFirstTagAsksFor)
 {
     const QByteArray page = "<p><img src='/b/2.jpg' width='260' height='192'></p>\r\n"

@@ -320,6 +320,8 @@ TEST(PageLoaderTest, AFailedFirstLoadEndsTheWaitWithTheErrorReport)
             EXPECT_STREQ(error.what(), "The web view could not start.");
         }
         EXPECT_FALSE(view.HasDocument());
+        // No page is left to be tried again later.
+        EXPECT_TRUE(view.CurrentPage().isNull());
     }
 }
 

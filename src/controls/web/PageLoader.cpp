@@ -4,32 +4,64 @@
 #include "core/base/AppError.h"
 
 #include <QCoreApplication>
+#include <functional>
 
 namespace tavo {
+namespace {
 
-void LoadPageIntoView(WebView& view, const QByteArray& pageStream)
+// The view's first navigation, unless one has started already.
+void NavigateToBlank(WebView& view)
 {
-    if (!view.HasDocument()) {
+    if (!view.Loading())
         view.Navigate2(QStringLiteral("about:blank"));
-        // Waits for events rather than spinning: the engine's start takes a
-        // while and this runs before the window is shown. The wait ends with
-        // the load, also when the load fails.
-        while (!view.HasDocument() && view.Loading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!view.HasDocument())
-            throw AppError(QCoreApplication::translate("PageLoader", "The web view could not start.").toStdString());
-    }
-    view.LoadPage(pageStream);
 }
 
-void HandOverPage(PageLines& lines, WebView& view)
+// The lines' bytes to load, then the lines emptied, even when the view could
+// not take the page.
+void HandOver(PageLines& lines, const std::function<void(const QByteArray&)>& load)
 {
     struct Emptier {
         PageLines& lines;
         ~Emptier() { lines.clear(); }
     } emptier { lines };
-    const QByteArray PageStream = PageBytes(lines);
-    LoadPageIntoView(view, PageStream);
+    load(PageBytes(lines));
+}
+
+} // namespace
+
+void LoadPageIntoView(WebView& view, const QByteArray& pageStream)
+{
+    if (view.HasDocument()) {
+        view.LoadPage(pageStream);
+        return;
+    }
+    NavigateToBlank(view);
+    // A navigation the handler cancelled leaves nothing to wait for.
+    if (view.Loading())
+        view.LoadPage(pageStream);
+    // Waits for events rather than spinning: the engine's start takes a
+    // while and this runs before the window is shown. The wait ends with
+    // the load, also when the load fails.
+    while (!view.HasDocument() && view.Loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!view.HasDocument())
+        throw AppError(QCoreApplication::translate("PageLoader", "The web view could not start.").toStdString());
+}
+
+void HandOverPage(PageLines& lines, WebView& view)
+{
+    HandOver(lines, [&](const QByteArray& page) { LoadPageIntoView(view, page); });
+}
+
+void HandOverFirstPage(PageLines& lines, WebView& view)
+{
+    HandOver(lines, [&](const QByteArray& page) {
+        if (view.HasDocument())
+            return view.LoadPage(page);
+        NavigateToBlank(view);
+        if (view.Loading())
+            view.LoadPage(page);
+    });
 }
 
 } // namespace tavo

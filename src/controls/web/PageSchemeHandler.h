@@ -37,6 +37,8 @@ public:
     // Serves page from now on, and the pictures it lists; work for the
     // previous page's pictures is dropped. Returns the page's address.
     QUrl SetPage(QByteArray page);
+    // The address SetPage last returned.
+    const QUrl& PageUrl() const { return pageUrl_; }
     // The display's, for the thumbnails of the pages to come.
     void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }
     void requestStarted(QWebEngineUrlRequestJob* job) override;

@@ -15,6 +15,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 
 namespace tavo {
 namespace {
@@ -210,6 +211,13 @@ void WebView::LoadPage(const QByteArray& page)
     const bool inNewProcess = LeavingABigLoadingPage();
     currentPage_ = page;
     retry_.stop(); // a new page is tried at once, however the last tries went
+    if (!hasDocument_ && loading_) {
+        // The engine is still starting: the page's pictures are made
+        // meanwhile, and the page loads once the first document is there.
+        SetCurrentPage();
+        pageWaitsForEngine_ = true;
+        return;
+    }
     LoadCurrentPage(inNewProcess);
 }
 
@@ -223,10 +231,21 @@ bool WebView::LeavingABigLoadingPage() const
     return loading_ && PageSchemeHandler::IsPageUrl(expectedUrl_) && handler_->Pictures().size() > BigPagePictures;
 }
 
-void WebView::LoadCurrentPage(bool inNewProcess)
+QUrl WebView::SetCurrentPage()
 {
     handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
-    expectedUrl_ = handler_->SetPage(currentPage_);
+    return handler_->SetPage(currentPage_);
+}
+
+void WebView::LoadCurrentPage(bool inNewProcess)
+{
+    LoadUrl(SetCurrentPage(), inNewProcess);
+}
+
+void WebView::LoadUrl(const QUrl& url, bool inNewProcess)
+{
+    pageWaitsForEngine_ = false;
+    expectedUrl_ = url;
     loading_ = true;
     if (!inNewProcess) {
         page_->load(expectedUrl_);
@@ -248,6 +267,9 @@ void WebView::FinishLoad(bool ok)
     if (!loading_)
         return;
     loading_ = false;
+    const bool pageWaits = std::exchange(pageWaitsForEngine_, false);
+    if (!ok && pageWaits)
+        currentPage_ = QByteArray(); // the engine did not start: no page to come back to
     if (ok) {
         // The engine has started its processes by its first document; one
         // that runs no zygote leaves nothing to watch, and /proc unwalked.
@@ -258,6 +280,8 @@ void WebView::FinishLoad(bool ok)
         ShowPage(true);
     }
     emit LoadFinished(ok);
+    if (ok && pageWaits)
+        LoadUrl(handler_->PageUrl());
 }
 
 void WebView::RenderProcessDied()

@@ -26,7 +26,9 @@ class RequestGuard;
 // - Document: none until the first navigation to "about:blank" has finished;
 // - Navigate2: a navigation by address;
 // - LoadPage: the whole page replaced by bytes held in memory (no file, no
-//   size limit; the page's meta line decides its character set);
+//   size limit; the page's meta line decides its character set); a page
+//   handed over while the first "about:blank" loads has its pictures made at
+//   once and loads when that has finished (dropped if it fails);
 // - OnBeforeNavigate2: raised before a navigation, and for every page command
 //   the page's PicOnclick and CBOnclick functions make, with the address in
 //   the page command's form (spaces as %20). Setting cancel stops the
@@ -83,7 +85,10 @@ signals:
 private:
     class NavigationPage;
     void RaiseBeforeNavigate(const std::string& url, bool& cancel);
+    // Hands the current page to the scheme handler; returns its address.
+    QUrl SetCurrentPage();
     void LoadCurrentPage(bool inNewProcess = false);
+    void LoadUrl(const QUrl& url, bool inNewProcess = false);
     bool LeavingABigLoadingPage() const;
     void FinishLoad(bool ok);
     void RenderProcessDied();
@@ -100,6 +105,9 @@ private:
     QUrl expectedUrl_;
     bool hasDocument_ = false;
     bool loading_ = false;
+    // The current page, handed over while the first "about:blank" loads,
+    // loads when that has finished.
+    bool pageWaitsForEngine_ = false;
     // Render process deaths since the current page last loaded.
     int deaths_ = 0;
     QTimer retry_;
