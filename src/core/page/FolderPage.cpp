@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstdint>
 #include <dirent.h>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ constexpr std::size_t CellBytes = 512;
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
+
+// From this many pictures on, a second thread asks for the status of the
+// later half: the calls are the scan's biggest cost, and on a network file
+// system each one waits for a round trip. Fewer cost less than a thread's start.
+constexpr std::size_t SplitFrom = 64;
 
 // A picture's sort key and name: where each stands in the scan's buffer,
 // and the key's first bytes after those that every key shares.
@@ -162,21 +168,36 @@ std::optional<std::string> ScanFolder(
     // stands in a cell four times, the folder once.
     lines.reserve(names.size() * (CellBytes + folder.size()) + 4 * nameBytes + 64);
 
+    // Every picture's facts in the sorted order. The later half's are read by
+    // a thread started here: a new thread checks access as this one does, and
+    // the future joins it on every way out, before the facts it fills go.
+    std::vector<FileFacts> facts(names.size());
+    const int folderFd = dirfd(dir.get());
+    const auto readFacts = [&facts, &names, &texts, folderFd](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            facts[i] = ReadFileFactsAt(folderFd, texts.data() + names[i].name);
+    };
+    const std::size_t half = names.size() >= SplitFrom ? names.size() / 2 : names.size();
+    std::future<void> laterHalf;
+    if (half < names.size())
+        laterHalf = std::async(std::launch::async, readFacts, half, names.size());
+    readFacts(0, half);
+
     // One path and one label whose memory serves every cell.
     std::string path;
     std::string label;
     int index = 0;
-    for (const ListedName& listed : names) {
-        const char* name = texts.data() + listed.name;
-        const FileFacts file = ReadFileFactsAt(dirfd(dir.get()), name);
-        if (!file.regular)
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == half && laterHalf.valid())
+            laterHalf.get();
+        if (!facts[i].regular)
             continue;
         if (index % settings.ThumbsPerRow == 0)
             lines.push_back(index == 0 ? "<tr>" : "</tr><tr>");
-        const std::string_view nameText(name, listed.nameSize);
+        const std::string_view nameText(texts.data() + names[i].name, names[i].nameSize);
         JoinPathInto(path, folder, nameText);
         label.clear();
-        AppendThumbnailLabel(label, nameText, file.size);
+        AppendThumbnailLabel(label, nameText, facts[i].size);
         WriteThumbnailCell(lines, path, label, Digits(index).Text(), settings, encoder);
         ++index;
     }
