@@ -5,7 +5,6 @@
 #include "core/base/SizeText.h"
 #include "core/base/Translation.h"
 #include "core/files/FileSize.h"
-#include "core/files/FolderEntries.h"
 #include "core/files/PictureName.h"
 #include "core/page/PageEscape.h"
 #include "core/page/PictureAddress.h"
@@ -92,6 +91,53 @@ private:
     char digits_[16];
     const char* end_;
 };
+
+// The end of a cell's last line, with the thumbnail's size: the same in
+// every cell of a page.
+std::string CellEnd(const ViewerSettings& settings)
+{
+    return std::string("' width='")
+        .append(Digits(settings.ThumbWidth).Text())
+        .append("' height='")
+        .append(Digits(settings.ThumbHeight).Text())
+        .append("'></p></td></tr></table></td>\r\n");
+}
+
+// A cell's lines up to its picture's address, written in place into the
+// page's buffer, which it returns for the address and the end to follow:
+// a big folder writes thousands of cells.
+std::string& StartCell(PageLines& lines, const std::string& label, std::string_view index, Big5Encoder& encoder)
+{
+    std::string& cell = lines.Buffer();
+    cell.append("<td align='center'>\r\n"
+                "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<a href=\"javascript:PicOnclick('");
+    const std::size_t scriptStart = cell.size();
+    AppendScriptString(cell, label);
+    const std::size_t scriptSize = cell.size() - scriptStart;
+    cell.append("','view')\"><font size='2'>");
+    // The only text of a cell that may be more than ASCII, which CP950
+    // leaves as it is: the label's, encoded where it stands.
+    const std::size_t textStart = cell.size();
+    AppendHtmlText(cell, label);
+    encoder.EncodeFrom(cell, textStart);
+    // The script string again, from the line above.
+    cell.append("\r\n<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
+        .append(cell, scriptStart, scriptSize)
+        .append("','selected',")
+        .append(index)
+        .append(")\"></font></a>\r\n"
+                "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<img src='");
+    return cell;
+}
+
+// The cell's six lines join the page in one piece.
+void EndCell(PageLines& lines, std::string_view end)
+{
+    lines.Buffer().append(end);
+    lines.AddWritten(6);
+}
 
 } // namespace
 
@@ -183,8 +229,9 @@ std::optional<std::string> ScanFolder(
         laterHalf = std::async(std::launch::async, readFacts, half, names.size());
     readFacts(0, half);
 
-    // One path and one label whose memory serves every cell.
-    std::string path;
+    // What every cell shares, made once; one label whose memory serves every cell.
+    const FolderAddresses addresses(folder);
+    const std::string cellEnd = CellEnd(settings);
     std::string label;
     int index = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -195,10 +242,10 @@ std::optional<std::string> ScanFolder(
         if (index % settings.ThumbsPerRow == 0)
             lines.push_back(index == 0 ? "<tr>" : "</tr><tr>");
         const std::string_view nameText(texts.data() + names[i].name, names[i].nameSize);
-        JoinPathInto(path, folder, nameText);
         label.clear();
         AppendThumbnailLabel(label, nameText, facts[i].size);
-        WriteThumbnailCell(lines, path, label, Digits(index).Text(), settings, encoder);
+        addresses.Append(StartCell(lines, label, Digits(index).Text(), encoder), nameText);
+        EndCell(lines, cellEnd);
         ++index;
     }
     return std::nullopt;
@@ -216,37 +263,8 @@ std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& 
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, std::string_view index,
     const ViewerSettings& settings, Big5Encoder& encoder)
 {
-    // The cell is written in place, its fixed texts with their line ends in
-    // one piece each, and joins the page at once: a big folder writes
-    // thousands of cells.
-    std::string& cell = lines.Buffer();
-    cell.append("<td align='center'>\r\n"
-                "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
-                "<a href=\"javascript:PicOnclick('");
-    const std::size_t scriptStart = cell.size();
-    AppendScriptString(cell, label);
-    const std::size_t scriptSize = cell.size() - scriptStart;
-    cell.append("','view')\"><font size='2'>");
-    // The only text of a cell that may be more than ASCII, which CP950
-    // leaves as it is: the label's, encoded where it stands.
-    const std::size_t textStart = cell.size();
-    AppendHtmlText(cell, label);
-    encoder.EncodeFrom(cell, textStart);
-    // The script string again, from the line above.
-    cell.append("\r\n<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
-        .append(cell, scriptStart, scriptSize)
-        .append("','selected',")
-        .append(index)
-        .append(")\"></font></a>\r\n"
-                "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
-                "<img src='");
-    AppendPictureAddress(cell, path);
-    cell.append("' width='")
-        .append(Digits(settings.ThumbWidth).Text())
-        .append("' height='")
-        .append(Digits(settings.ThumbHeight).Text())
-        .append("'></p></td></tr></table></td>\r\n");
-    lines.AddWritten(6);
+    AppendPictureAddress(StartCell(lines, label, index, encoder), path);
+    EndCell(lines, CellEnd(settings));
 }
 
 std::string ThumbnailLabel(const std::string& name, std::int32_t size)
