@@ -1,8 +1,9 @@
 // Scanning a folder of 20,000 files and writing its page, beside the floor:
 // listing the folder and asking every entry's status (fstatat) for its
 // size, which the page needs anyway. Two folders: 2,000 pictures among other
-// files, and 20,000 pictures.
-//   build/bench/folder_scan_bench
+// files, and 20,000 pictures. The goal is compared in wall time; on a busy
+// machine, interleave the repetitions and run it more than once:
+//   build/bench/folder_scan_bench --benchmark_enable_random_interleaving=true
 #include "BenchFolder.h"
 #include "core/page/FolderPage.h"
 
@@ -66,10 +67,12 @@ void BM_ScanAndWritePage(benchmark::State& state)
 }
 
 // A folder where some entries are pictures, then one of pictures only; five
-// repetitions, their aggregates only.
+// repetitions, their aggregates only. The CPU time is the process's: the
+// scan asks for the files' status on two threads.
 void EitherFolder(benchmark::internal::Benchmark* bench)
 {
     bench->ArgName("all_pictures")
+        ->MeasureProcessCPUTime()
         ->Arg(0)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond)

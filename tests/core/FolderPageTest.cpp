@@ -184,6 +184,27 @@ TEST(FolderPage, WritesEveryKindOfNameEscapedForWhereItStands)
     }
 }
 
+// A cell to expect: the picture's name and its label as the script
+// strings and the text hold it.
+struct ExpectedCell {
+    std::string name;
+    std::string script;
+    std::string text;
+};
+
+// The rows of a folder's page listing these cells in this order.
+std::string RowsBytes(const std::string& folder, const std::vector<ExpectedCell>& cells, const ViewerSettings& settings)
+{
+    std::string rows;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i % std::size_t(settings.ThumbsPerRow) == 0)
+            rows += i == 0 ? "<tr>\r\n" : "</tr><tr>\r\n";
+        rows += CellBytes(PictureAddress(folder + "/" + cells[i].name), cells[i].script, cells[i].text, int(i),
+            settings.ThumbWidth, settings.ThumbHeight);
+    }
+    return rows;
+}
+
 // Names of many escaped bytes make a page far bigger than the room made
 // for it beforehand; it grows and keeps every byte.
 TEST(FolderPage, APageOfLongEscapedNamesIsWhole)
@@ -196,18 +217,17 @@ TEST(FolderPage, APageOfLongEscapedNamesIsWhole)
     }
     std::sort(names.begin(), names.end(), NaturalLess);
     const ViewerSettings settings;
-    std::string rows;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t quotes = names[i].size() - 4;
+    std::vector<ExpectedCell> cells;
+    for (const std::string& name : names) {
+        const std::size_t quotes = name.size() - 4;
         std::string script, text;
         for (std::size_t q = 0; q < quotes; ++q)
             script += "\\u0027", text += "&#39;";
         const std::string size = "  (     " + SizeText(std::int32_t(quotes - 200), 0) + ")";
-        rows += std::string(i == 0 ? "<tr>" : i % 3 == 0 ? "</tr><tr>" : "") + (i % 3 == 0 ? "\r\n" : "");
-        rows += CellBytes(PictureAddress(temp.Path() + "/" + names[i]), script + ".jpg" + size, text + ".jpg" + size,
-            int(i), settings.ThumbWidth, settings.ThumbHeight);
+        cells.push_back({ name, script + ".jpg" + size, text + ".jpg" + size });
     }
-    EXPECT_EQ(FolderPageBytes(temp.Path(), settings), HeadBytes(temp.Path()) + rows + Tail);
+    EXPECT_EQ(FolderPageBytes(temp.Path(), settings),
+        HeadBytes(temp.Path()) + RowsBytes(temp.Path(), cells, settings) + Tail);
 }
 
 // The scan sorts by keys it compares by their first bytes where it can: the
@@ -353,6 +373,59 @@ TEST(FolderPage, APictureThatCannotBeReadIsListedWithSizeZero)
         EXPECT_EQ(labels[i], cases[i].label);
         EXPECT_EQ(sizes[i], cases[i].label[13] == '1' ? 1536 : 0) << cases[i].name;
     }
+}
+
+// A big folder's later half is looked at by a second thread. Entries that
+// need care stand in both halves and give the same page wherever they
+// stand: a FIFO (never opened, so the scan cannot hang on it), links to
+// nowhere and to a folder (left out), a file the user may not read (size
+// 0: the second thread checks access as the scanning user too) and a link
+// to a file (its file's size).
+TEST(FolderPage, EntriesThatNeedCareGiveTheSamePageInEitherHalf)
+{
+    TempFolder temp;
+    ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+    const std::string target = temp.MakeFolder("target");
+    const std::string targetFile = temp.WriteFile("target/file", std::string(3000, 'x'));
+    std::vector<std::string> files;
+    std::vector<ExpectedCell> cells;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".jpg";
+        const std::string path = temp.Path() + "/" + name;
+        std::int32_t size = 10 * i;
+        switch (i % 100) {
+        case 10:
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            continue;
+        case 20:
+            ASSERT_EQ(symlink("/nowhere/at/all.jpg", path.c_str()), 0);
+            continue;
+        case 30:
+            ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+            continue;
+        case 40:
+            files.push_back(temp.WriteFile(name, std::string(1536, 'x')));
+            ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+            size = 0;
+            break;
+        case 50:
+            ASSERT_EQ(symlink(targetFile.c_str(), path.c_str()), 0);
+            size = 3000;
+            break;
+        default:
+            files.push_back(temp.WriteFile(name, std::string(std::size_t(size), 'x')));
+        }
+        const std::string label = ThumbnailLabel(name, size);
+        cells.push_back({ name, label, label });
+    }
+    files.push_back(targetFile);
+    const ViewerSettings settings;
+    std::string page;
+    {
+        const OrdinaryUser user(files);
+        page = FolderPageBytes(temp.Path(), settings);
+    }
+    EXPECT_EQ(page, HeadBytes(temp.Path()) + RowsBytes(temp.Path(), cells, settings) + Tail);
 }
 
 TEST(FolderPage, AFolderThatCannotBeListedGivesTheMessageAndNoCells)

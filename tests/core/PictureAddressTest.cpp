@@ -51,6 +51,21 @@ TEST(PictureAddress, EncodesEveryByteAsQtDoes)
         EXPECT_EQ(PercentEncodedPath(path), QByteArray::fromStdString(path).toPercentEncoding("/").toStdString());
 }
 
+// A scan encodes its folder once; every address must be the joined path's.
+TEST(PictureAddress, AFolderEncodedOnceGivesEachPathsOwnAddress)
+{
+    const std::string folders[] = { "/", "/home/u", "/a b/100%", "/\xe7\x85\xa7", "/odd\xff", "/cut\xe7\x85", "//x" };
+    const std::string names[] = { "a.jpg", "IMG_0001.JPG", "it's #1?.jpg", "\xe7\x89\x87.jpg", "\xff.jpg", "\x85.jpg" };
+    for (const std::string& folder : folders) {
+        const FolderAddresses addresses(folder);
+        for (const std::string& name : names) {
+            std::string address = "kept";
+            addresses.Append(address, name);
+            EXPECT_EQ(address, "kept" + PictureAddress(folder + "/" + name)) << folder << " " << name;
+        }
+    }
+}
+
 TEST(PictureAddress, RefusesAddressesThatNameNoPath)
 {
     EXPECT_EQ(PicturePath("/", "page=1"), std::nullopt);

@@ -5,7 +5,6 @@
 #include "core/base/SizeText.h"
 #include "core/base/Translation.h"
 #include "core/files/FileSize.h"
-#include "core/files/FolderEntries.h"
 #include "core/files/PictureName.h"
 #include "core/page/PageEscape.h"
 #include "core/page/PictureAddress.h"
@@ -15,6 +14,7 @@
 #include <charconv>
 #include <cstdint>
 #include <dirent.h>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,6 +32,11 @@ constexpr std::size_t CellBytes = 512;
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
+
+// From this many pictures on, a second thread asks for the status of the
+// later half: the calls are the scan's biggest cost, and on a network file
+// system each one waits for a round trip. Fewer cost less than a thread's start.
+constexpr std::size_t SplitFrom = 64;
 
 // A picture's sort key and name: where each stands in the scan's buffer,
 // and the key's first bytes after those that every key shares.
@@ -86,6 +91,53 @@ private:
     char digits_[16];
     const char* end_;
 };
+
+// The end of a cell's last line, with the thumbnail's size: the same in
+// every cell of a page.
+std::string CellEnd(const ViewerSettings& settings)
+{
+    return std::string("' width='")
+        .append(Digits(settings.ThumbWidth).Text())
+        .append("' height='")
+        .append(Digits(settings.ThumbHeight).Text())
+        .append("'></p></td></tr></table></td>\r\n");
+}
+
+// A cell's lines up to its picture's address, written in place into the
+// page's buffer, which it returns for the address and the end to follow:
+// a big folder writes thousands of cells.
+std::string& StartCell(PageLines& lines, const std::string& label, std::string_view index, Big5Encoder& encoder)
+{
+    std::string& cell = lines.Buffer();
+    cell.append("<td align='center'>\r\n"
+                "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<a href=\"javascript:PicOnclick('");
+    const std::size_t scriptStart = cell.size();
+    AppendScriptString(cell, label);
+    const std::size_t scriptSize = cell.size() - scriptStart;
+    cell.append("','view')\"><font size='2'>");
+    // The only text of a cell that may be more than ASCII, which CP950
+    // leaves as it is: the label's, encoded where it stands.
+    const std::size_t textStart = cell.size();
+    AppendHtmlText(cell, label);
+    encoder.EncodeFrom(cell, textStart);
+    // The script string again, from the line above.
+    cell.append("\r\n<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
+        .append(cell, scriptStart, scriptSize)
+        .append("','selected',")
+        .append(index)
+        .append(")\"></font></a>\r\n"
+                "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
+                "<img src='");
+    return cell;
+}
+
+// The cell's six lines join the page in one piece.
+void EndCell(PageLines& lines, std::string_view end)
+{
+    lines.Buffer().append(end);
+    lines.AddWritten(6);
+}
 
 } // namespace
 
@@ -162,22 +214,38 @@ std::optional<std::string> ScanFolder(
     // stands in a cell four times, the folder once.
     lines.reserve(names.size() * (CellBytes + folder.size()) + 4 * nameBytes + 64);
 
-    // One path and one label whose memory serves every cell.
-    std::string path;
+    // Every picture's facts in the sorted order. The later half's are read by
+    // a thread started here: a new thread checks access as this one does, and
+    // the future joins it on every way out, before the facts it fills go.
+    std::vector<FileFacts> facts(names.size());
+    const int folderFd = dirfd(dir.get());
+    const auto readFacts = [&facts, &names, &texts, folderFd](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            facts[i] = ReadFileFactsAt(folderFd, texts.data() + names[i].name);
+    };
+    const std::size_t half = names.size() >= SplitFrom ? names.size() / 2 : names.size();
+    std::future<void> laterHalf;
+    if (half < names.size())
+        laterHalf = std::async(std::launch::async, readFacts, half, names.size());
+    readFacts(0, half);
+
+    // What every cell shares, made once; one label whose memory serves every cell.
+    const FolderAddresses addresses(folder);
+    const std::string cellEnd = CellEnd(settings);
     std::string label;
     int index = 0;
-    for (const ListedName& listed : names) {
-        const char* name = texts.data() + listed.name;
-        const FileFacts file = ReadFileFactsAt(dirfd(dir.get()), name);
-        if (!file.regular)
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == half && laterHalf.valid())
+            laterHalf.get();
+        if (!facts[i].regular)
             continue;
         if (index % settings.ThumbsPerRow == 0)
             lines.push_back(index == 0 ? "<tr>" : "</tr><tr>");
-        const std::string_view nameText(name, listed.nameSize);
-        JoinPathInto(path, folder, nameText);
+        const std::string_view nameText(texts.data() + names[i].name, names[i].nameSize);
         label.clear();
-        AppendThumbnailLabel(label, nameText, file.size);
-        WriteThumbnailCell(lines, path, label, Digits(index).Text(), settings, encoder);
+        AppendThumbnailLabel(label, nameText, facts[i].size);
+        addresses.Append(StartCell(lines, label, Digits(index).Text(), encoder), nameText);
+        EndCell(lines, cellEnd);
         ++index;
     }
     return std::nullopt;
@@ -195,37 +263,8 @@ std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& 
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, std::string_view index,
     const ViewerSettings& settings, Big5Encoder& encoder)
 {
-    // The cell is written in place, its fixed texts with their line ends in
-    // one piece each, and joins the page at once: a big folder writes
-    // thousands of cells.
-    std::string& cell = lines.Buffer();
-    cell.append("<td align='center'>\r\n"
-                "<table border=1 ><tr><td><p align='center' style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
-                "<a href=\"javascript:PicOnclick('");
-    const std::size_t scriptStart = cell.size();
-    AppendScriptString(cell, label);
-    const std::size_t scriptSize = cell.size() - scriptStart;
-    cell.append("','view')\"><font size='2'>");
-    // The only text of a cell that may be more than ASCII, which CP950
-    // leaves as it is: the label's, encoded where it stands.
-    const std::size_t textStart = cell.size();
-    AppendHtmlText(cell, label);
-    encoder.EncodeFrom(cell, textStart);
-    // The script string again, from the line above.
-    cell.append("\r\n<input type='checkbox' name='ChkBox' value='ON' onclick=\"javascript:CBOnclick('")
-        .append(cell, scriptStart, scriptSize)
-        .append("','selected',")
-        .append(index)
-        .append(")\"></font></a>\r\n"
-                "</p></td></tr><tr><td><p style='text-indent: 0; line-height: 100%; margin: 0'>\r\n"
-                "<img src='");
-    AppendPictureAddress(cell, path);
-    cell.append("' width='")
-        .append(Digits(settings.ThumbWidth).Text())
-        .append("' height='")
-        .append(Digits(settings.ThumbHeight).Text())
-        .append("'></p></td></tr></table></td>\r\n");
-    lines.AddWritten(6);
+    AppendPictureAddress(StartCell(lines, label, index, encoder), path);
+    EndCell(lines, CellEnd(settings));
 }
 
 std::string ThumbnailLabel(const std::string& name, std::int32_t size)

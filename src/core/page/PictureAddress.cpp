@@ -1,6 +1,9 @@
 #include "core/page/PictureAddress.h"
 
 #include "core/base/FileText.h"
+#include "core/files/FolderEntries.h"
+
+#include <algorithm>
 
 namespace tavo {
 namespace {
@@ -29,7 +32,7 @@ bool IsKeptInAddress(unsigned char c)
         || c == '_' || c == '~' || c == '/';
 }
 
-void AppendPercentEncoded(std::string& out, const std::string& path, std::size_t from)
+void AppendPercentEncoded(std::string& out, std::string_view path, std::size_t from)
 {
     static const char hex[] = "0123456789ABCDEF";
     // The runs of kept bytes in one piece each.
@@ -42,7 +45,15 @@ void AppendPercentEncoded(std::string& out, const std::string& path, std::size_t
         out.append(path, run, i - run).append(escape, sizeof escape);
         run = i + 1;
     }
-    out.append(path, run, std::string::npos);
+    out.append(path, run, std::string_view::npos);
+}
+
+// "//a.jpg" (a name joined to "/") would read as a host name: one leading
+// '/' names the same file. Where the address's bytes start, after so many
+// leading slashes.
+std::size_t AddressStart(std::size_t leadingSlashes)
+{
+    return leadingSlashes > 1 ? leadingSlashes - 1 : 0;
 }
 
 } // namespace
@@ -57,10 +68,8 @@ std::string PercentEncodedPath(const std::string& path)
 
 void AppendPictureAddress(std::string& out, const std::string& path)
 {
-    // "//a.jpg" (a name joined to "/") would read as a host name: one leading
-    // '/' names the same file.
-    const std::size_t extraSlashes = path.find_first_not_of('/');
-    const std::size_t from = extraSlashes != std::string::npos && extraSlashes > 1 ? extraSlashes - 1 : 0;
+    const std::size_t slashes = path.find_first_not_of('/');
+    const std::size_t from = slashes != std::string::npos ? AddressStart(slashes) : 0;
     if (IsValidUtf8(path, from)) {
         AppendPercentEncoded(out, path, from);
         return;
@@ -68,6 +77,33 @@ void AppendPictureAddress(std::string& out, const std::string& path)
     out += '?';
     out += RawQueryPrefix;
     out += QByteArray::fromStdString(path.substr(from)).toHex().toStdString();
+}
+
+FolderAddresses::FolderAddresses(const std::string& folder)
+    : folder_(folder)
+{
+    // A name never starts with '/': the path's leading slashes are the
+    // folder's, all of "/" for the root.
+    const std::string joined = folder + '/';
+    const std::size_t slashes = std::min(joined.find_first_not_of('/'), joined.size());
+    const std::size_t from = AddressStart(slashes);
+    folderIsUtf8_ = IsValidUtf8(joined, from);
+    if (folderIsUtf8_)
+        AppendPercentEncoded(encodedFolder_, joined, from);
+}
+
+void FolderAddresses::Append(std::string& out, std::string_view name) const
+{
+    // No UTF-8 sequence spans the '/', so the path is UTF-8 when both
+    // parts are.
+    if (folderIsUtf8_ && (IsAscii(name) || IsValidUtf8(std::string(name), 0))) {
+        out += encodedFolder_;
+        AppendPercentEncoded(out, name, 0);
+        return;
+    }
+    std::string path;
+    JoinPathInto(path, folder_, name);
+    AppendPictureAddress(out, path);
 }
 
 std::string PictureAddress(const std::string& path)

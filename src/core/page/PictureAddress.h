@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavo {
 
@@ -18,6 +19,20 @@ std::string PictureAddress(const std::string& path);
 
 // The same, appended to out: a page of many pictures writes them in place.
 void AppendPictureAddress(std::string& out, const std::string& path);
+
+// The addresses of a folder's pictures, the same bytes as
+// AppendPictureAddress(out, folder + "/" + name), the folder's part made
+// once: a scan writes thousands.
+class FolderAddresses {
+public:
+    explicit FolderAddresses(const std::string& folder);
+    void Append(std::string& out, std::string_view name) const;
+
+private:
+    std::string folder_;
+    std::string encodedFolder_; // of folder + "/", when all of it is UTF-8
+    bool folderIsUtf8_;
+};
 
 // Every byte of path but letters, digits, "-._~" and "/" as %XX, the same
 // bytes QByteArray::toPercentEncoding("/") gives, without its copies.
