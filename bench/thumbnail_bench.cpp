@@ -724,6 +724,54 @@ double ProcessesCpuSeconds()
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+// The CPU time so far of the threads the big page's figure is spread over:
+// the render process's main thread, our UI thread, the engine's IO thread
+// (ours too), in seconds.
+struct EngineThreadsCpu {
+    double renderMain = 0;
+    double ui = 0;
+    double io = 0;
+};
+
+// Field after the name in /proc/.../stat text: utime + stime in seconds, and
+// the name between the parentheses.
+std::pair<std::string, double> ThreadNameAndCpu(const std::string& statPath)
+{
+    std::ifstream stat(statPath);
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t open = text.find('(');
+    const std::size_t close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+        return {};
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::atof(field.c_str());
+    return { text.substr(open + 1, close - open - 1), ticks / double(sysconf(_SC_CLK_TCK)) };
+}
+
+EngineThreadsCpu EngineThreadsCpuNow()
+{
+    EngineThreadsCpu cpu;
+    const std::string own = "/proc/" + std::to_string(getpid());
+    cpu.ui = ThreadNameAndCpu(own + "/task/" + std::to_string(getpid()) + "/stat").second;
+    for (const auto& entry : std::filesystem::directory_iterator(own + "/task")) {
+        const auto [name, seconds] = ThreadNameAndCpu(entry.path().string() + "/stat");
+        if (name == "Chrome_IOThread")
+            cpu.io += seconds;
+    }
+    for (const pid_t pid : OurProcesses()) {
+        std::ifstream commandLine("/proc/" + std::to_string(pid) + "/cmdline");
+        const std::string text((std::istreambuf_iterator<char>(commandLine)), {});
+        if (text.find("--type=renderer") != std::string::npos)
+            cpu.renderMain
+                += ThreadNameAndCpu("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat").second;
+    }
+    return cpu;
+}
+
 // The CPU time of this thread.
 double ThreadCpuSeconds()
 {
@@ -767,10 +815,16 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
         tavo::WebView view;
         ShowEmptyPage(view, count);
         const double cpuBefore = ProcessesCpuSeconds();
+        const EngineThreadsCpu threadsBefore = EngineThreadsCpuNow();
         const auto start = std::chrono::steady_clock::now();
         tavo::LoadPageIntoView(view, page);
         const PageTimes times = WaitForPictures(view.Page(), start);
         const double cpu = ProcessesCpuSeconds() - cpuBefore;
+        const EngineThreadsCpu threads = EngineThreadsCpuNow();
+        // Each over the thumbnail work: where the engine's side of the CPU goes.
+        state.counters["render_main_over_work"] = (threads.renderMain - threadsBefore.renderMain) / work;
+        state.counters["ui_over_work"] = (threads.ui - threadsBefore.ui) / work;
+        state.counters["io_over_work"] = (threads.io - threadsBefore.io) / work;
         state.SetIterationTime(times.all);
         // The CPU the program and the engine used beside the work itself:
         // unlike the time, the machine's other load hardly moves it.
