@@ -176,58 +176,5 @@ TEST_F(ThumbnailPageEngineTest, PicturesKeepTheirShapeInTheirCells)
     }
 }
 
-// A big page: the pictures' paragraphs off the screen are skipped by the
-// engine at the size they have on screen, so the page is laid out exactly as
-// with nothing skipped; a picture far down the page still shows when
-// scrolled to, drawn in the view.
-TEST_F(ThumbnailPageEngineTest, PicturesOffTheScreenKeepTheLayoutAndShowWhenScrolledTo)
-{
-    test::TempFolder temp;
-    constexpr int kPictures = 60;
-    const QColor colour(30, 90, 220);
-    for (int i = 0; i < kPictures; ++i) {
-        // Labels of different widths, so the columns are not all alike.
-        const std::string name = i % 7 == 0 ? "a much longer name " + std::to_string(i) : std::to_string(i);
-        test::WriteJpeg(temp.Path() + "/" + name + ".jpg", 64, 48, colour);
-    }
-    view.resize(900, 600);
-    view.show();
-    ShowFolder(temp.Path());
-    ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
-
-    const QString last = QStringLiteral("document.images[document.images.length - 1]");
-    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(%1.parentNode).contentVisibility").arg(last)).toString(),
-        QStringLiteral("auto"));
-    EXPECT_EQ(
-        Js("getComputedStyle(document.links[0].parentNode).contentVisibility").toString(), QStringLiteral("visible"));
-    // Every picture's and label's box, and the page's height.
-    const QString layout
-        = QStringLiteral("(function () {"
-                         "  var boxes = Array.from(document.images).map(i => i.parentNode)"
-                         "    .concat(Array.from(document.links).map(a => a.parentNode));"
-                         "  return boxes.map(b => { var r = b.getBoundingClientRect();"
-                         "    return [r.left, r.top + window.scrollY, r.width, r.height].join(','); }).join(';')"
-                         "    + ';' + document.documentElement.scrollHeight;"
-                         "})()");
-    const std::string skipped = Js(layout).toString().toStdString();
-    Js("document.querySelectorAll('p').forEach(p => p.style.contentVisibility = 'visible')");
-    EXPECT_EQ(Js(layout).toString().toStdString(), skipped);
-    Js("document.querySelectorAll('p').forEach(p => p.style.contentVisibility = '')");
-
-    Js(last + ".scrollIntoView()");
-    const QVariantMap centre = Js(QStringLiteral("(function () { var r = %1.getBoundingClientRect();"
-                                                 "  return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()")
-                                      .arg(last))
-                                   .toMap();
-    ASSERT_GT(Js("window.scrollY").toDouble(), 0);
-    const QPoint at(centre["x"].toInt(), centre["y"].toInt());
-    // Drawn once the engine has painted the scrolled page.
-    EXPECT_TRUE(WaitFor([&] {
-        const QColor shown = view.grab().toImage().pixelColor(at);
-        return std::abs(shown.red() - colour.red()) < 16 && std::abs(shown.green() - colour.green()) < 16
-            && std::abs(shown.blue() - colour.blue()) < 16;
-    })) << view.grab().toImage().pixelColor(at).name().toStdString();
-}
-
 } // namespace
 } // namespace tavo

@@ -8,8 +8,7 @@ namespace tavo {
 // our own, given to every document the page ever shows (a new render
 // process's included), draws each one whole, undistorted and centred in that
 // box. The box keeps its size, so the layout does not move, and the page's
-// own bytes stay as written. A picture's paragraph off the screen is neither
-// laid out nor painted, at the size it has on screen.
+// own bytes stay as written.
 void InstallPageStyle(QWebEnginePage* page);
 
 } // namespace tavo
