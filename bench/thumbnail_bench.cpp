@@ -782,20 +782,28 @@ double ThreadCpuSeconds()
 
 // The thumbnail work of a folder's pictures, in CPU-seconds: a sample of
 // them made one after the other, scaled to the folder. The folder's pictures
-// are a few kinds in turn, and the sample holds each kind as often.
+// are a few kinds in turn, and the sample holds each kind as often. The
+// least of three rounds: a thread's CPU time grows when the other thread of
+// its core is busy (the engine's processes of the run before may still be),
+// and the work itself is what it costs on a core of its own.
 double ThumbnailWorkSeconds(const PhotoFolder& folder)
 {
     const tavo::ViewerSettings settings;
     const QSize cell(settings.ThumbWidth, settings.ThumbHeight);
     const std::size_t sample = std::min<std::size_t>(folder.photos.size(), kSmallPictureKinds * 50);
-    const double start = ThreadCpuSeconds();
-    for (std::size_t i = 0; i < sample; ++i) {
-        std::FILE* file = std::fopen(folder.photos[i].c_str(), "rb");
-        const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, cell, 1);
-        std::fclose(file);
-        benchmark::DoNotOptimize(thumbnail.jpeg.data());
+    double least = 0;
+    for (int round = 0; round < 3; ++round) {
+        const double start = ThreadCpuSeconds();
+        for (std::size_t i = 0; i < sample; ++i) {
+            std::FILE* file = std::fopen(folder.photos[i].c_str(), "rb");
+            const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, cell, 1);
+            std::fclose(file);
+            benchmark::DoNotOptimize(thumbnail.jpeg.data());
+        }
+        const double seconds = ThreadCpuSeconds() - start;
+        least = round == 0 ? seconds : std::min(least, seconds);
     }
-    return (ThreadCpuSeconds() - start) * double(folder.photos.size()) / double(sample);
+    return least * double(folder.photos.size()) / double(sample);
 }
 
 // A folder of 10,000 small pictures: from the folder's page handed over until
