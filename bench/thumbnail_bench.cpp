@@ -205,6 +205,26 @@ void BM_ServiceAlone(benchmark::State& state)
     }
 }
 
+// A photo's thumbnail made with its shared-cache entry from the same rows,
+// and the entry written; the CPU of the writing alone is added to writing.
+bool MakeAndWriteEntry(const tavo::SharedThumbnailWriter& writer, const std::string& photo, QSize cell, double& writing)
+{
+    std::FILE* file = std::fopen(photo.c_str(), "rb");
+    QSize picture;
+    const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, cell, 1, {}, [&picture, cell](QSize upright) {
+        picture = upright;
+        return tavo::SharedThumbnailWriter::EntrySize(upright, cell, 1);
+    });
+    struct stat info { };
+    fstat(fileno(file), &info);
+    std::fclose(file);
+    const double start = CpuSeconds();
+    const bool written = writer.Write(
+        photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture, thumbnail.jpeg, thumbnail.size);
+    writing += CpuSeconds() - start;
+    return written;
+}
+
 // The work of a first run with the shared cache written (the thumbnail, and
 // the entry reduced from the same rows, encoded and written), then of a second
 // run (the entry read back, checked, and its JPEG for the cell served), per CPU-second, beside
@@ -218,23 +238,12 @@ void BM_ServiceWithSharedCache(benchmark::State& state)
         const QString root = QString::fromStdString(cache.Path());
         const tavo::SharedThumbnailWriter writer(root);
         double start = CpuSeconds();
-        for (const std::string& photo : folder.photos) {
-            std::FILE* file = std::fopen(photo.c_str(), "rb");
-            QSize picture;
-            const tavo::Thumbnail thumbnail
-                = tavo::MakeThumbnail(file, false, cell, 1, {}, [&picture, cell](QSize upright) {
-                      picture = upright;
-                      return tavo::SharedThumbnailWriter::EntrySize(upright, cell, 1);
-                  });
-            struct stat info { };
-            fstat(fileno(file), &info);
-            std::fclose(file);
-            if (!writer.Write(photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture, thumbnail.jpeg,
-                    thumbnail.size)) {
+        double writing = 0;
+        for (const std::string& photo : folder.photos)
+            if (!MakeAndWriteEntry(writer, photo, cell, writing)) {
                 state.SkipWithError("no entry written");
                 return;
             }
-        }
         const double first = CpuSeconds() - start;
         start = CpuSeconds();
         const tavo::ThumbnailSharedCache shared(root);
@@ -281,26 +290,11 @@ void BM_SmallPicturesWithSharedCache(benchmark::State& state)
         const tavo::SharedThumbnailWriter writer(root);
         double writing = 0;
         start = CpuSeconds();
-        for (const std::string& photo : folder.photos) {
-            std::FILE* file = std::fopen(photo.c_str(), "rb");
-            QSize picture;
-            const tavo::Thumbnail thumbnail
-                = tavo::MakeThumbnail(file, false, cell, 1, {}, [&picture, cell](QSize upright) {
-                      picture = upright;
-                      return tavo::SharedThumbnailWriter::EntrySize(upright, cell, 1);
-                  });
-            struct stat info { };
-            fstat(fileno(file), &info);
-            std::fclose(file);
-            const double writeStart = CpuSeconds();
-            const bool written = writer.Write(
-                photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture, thumbnail.jpeg, thumbnail.size);
-            writing += CpuSeconds() - writeStart;
-            if (!written) {
+        for (const std::string& photo : folder.photos)
+            if (!MakeAndWriteEntry(writer, photo, cell, writing)) {
                 state.SkipWithError("no entry written");
                 return;
             }
-        }
         const double first = CpuSeconds() - start;
         start = CpuSeconds();
         const tavo::ThumbnailSharedCache shared(root);
