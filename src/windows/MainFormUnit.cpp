@@ -158,11 +158,12 @@ void TMainForm::LoadSettings(const std::string& startFolder)
     const StoredSettings stored = ReadSettings(IniFile::Load(SettingsFilePath()));
     Viewer = stored.settings;
     {
-        // Each of these raises its control's change, and each change would
-        // scan the folder and hand its page over again: the page is built
-        // once, below.
+        // Each move of the folder list raises its change, and each change
+        // would scan the folder and hand its page over again: the page is
+        // built once, below. The drive box keeps its signals, so it knows
+        // the volume it shows; its change only puts the list on the list's
+        // own volume, which costs nothing.
         const QSignalBlocker quietList(DirectoryListBox1);
-        const QSignalBlocker quietDrive(DriveComboBox1);
         try {
             DirectoryListBox1->SetDirectory(startFolder.empty() ? stored.DefaultPath : startFolder);
         } catch (const AppError&) {

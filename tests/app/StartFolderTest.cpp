@@ -1,3 +1,4 @@
+#include "core/files/Volumes.h"
 #include "windows/MainFormUnit.h"
 
 #include "support/MainFormFixture.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QWebEnginePage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -64,6 +66,25 @@ TEST_F(StartFolderTest, TheStartHandsTheFolderPageOverOnce)
     auto form = Start("[General]\nDefault_Path=" + photos + "\n");
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(photos));
     EXPECT_EQ(form->IconView->Page()->url().toString(), "tavo:/?page=2");
+}
+
+// A start on another volume than the current folder's: the drive box knows
+// it shows that volume, so picking the current folder's volume again moves
+// the folder list there. Needs a second volume that holds user files.
+TEST_F(StartFolderTest, AStartOnAnotherVolumeLeavesTheDriveBoxAnsweringAPickOfTheFirst)
+{
+    const std::vector<std::string> volumes = ListUserVolumes();
+    const std::string here = VolumeOf(QDir::currentPath().toStdString(), volumes);
+    const auto other = std::find_if(volumes.begin(), volumes.end(), [&](const std::string& v) { return v != here; });
+    if (other == volumes.end())
+        GTEST_SKIP() << "only one volume holds user files here";
+    auto form = Start("[General]\nDefault_Path=" + *other + "\n");
+    ASSERT_EQ(form->DirectoryListBox1->Drive(), *other);
+    ASSERT_EQ(form->DriveComboBox1->Drive(), *other);
+    form->DriveComboBox1->SetDrive(here);
+    EXPECT_EQ(form->DirectoryListBox1->Drive(), here);
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(form->DirectoryListBox1->Directory()));
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(StartFolderTest, WithoutAUsableDefaultPathStartsOnTheCurrentFolder)
