@@ -39,8 +39,7 @@ constexpr int SmallPictureKinds = 8;
 constexpr int AfterDocumentMs = 3000;
 constexpr int GiveUpMs = 300000;
 
-// root/big: count pictures; root/other and root/small: a sub-folder each, to
-// click on.
+// root/big: count pictures.
 struct BigFolder {
     tavo::test::TempFolder root;
     std::string big;
@@ -54,8 +53,6 @@ const BigFolder& MadeFolder(int count)
         return *folder;
     folder = std::make_unique<BigFolder>();
     folder->big = folder->root.MakeFolder("big");
-    folder->root.MakeFolder("other");
-    folder->root.MakeFolder("small");
     std::vector<std::string> kinds;
     for (int kind = 0; kind < SmallPictureKinds; ++kind)
         kinds.push_back(folder->root.WriteFile(
@@ -155,8 +152,8 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
             lastCpu = cpu;
         });
 
-        // Clicks on the other item, then the small one, in turn: each is
-        // answered when the list's current row changes.
+        // Clicks on the list's first two rows (the big folder's parents), in
+        // turn: each is answered when the list's current row changes.
         qint64 clickPosted = -1;
         qint64 longestClickWait = 0;
         int clicks = 0;

@@ -206,8 +206,10 @@ void BM_ServiceAlone(benchmark::State& state)
 }
 
 // A photo's thumbnail made with its shared-cache entry from the same rows,
-// and the entry written; the CPU of the writing alone is added to writing.
-bool MakeAndWriteEntry(const tavo::SharedThumbnailWriter& writer, const std::string& photo, QSize cell, double& writing)
+// and the entry written; the CPU of the writing alone is added to writing,
+// when given.
+bool MakeAndWriteEntry(
+    const tavo::SharedThumbnailWriter& writer, const std::string& photo, QSize cell, double* writing = nullptr)
 {
     std::FILE* file = std::fopen(photo.c_str(), "rb");
     QSize picture;
@@ -218,11 +220,27 @@ bool MakeAndWriteEntry(const tavo::SharedThumbnailWriter& writer, const std::str
     struct stat info { };
     fstat(fileno(file), &info);
     std::fclose(file);
-    const double start = CpuSeconds();
+    const double start = writing ? CpuSeconds() : 0;
     const bool written = writer.Write(
         photo, info.st_mtim.tv_sec, info.st_size, thumbnail.entry, picture, thumbnail.jpeg, thumbnail.size);
-    writing += CpuSeconds() - start;
+    if (writing)
+        *writing += CpuSeconds() - start;
     return written;
+}
+
+// A second run's look into the shared cache for a photo, as the service
+// looks: the entry found and checked, and the cell's JPEG made from its
+// picture when it holds none of ours.
+tavo::ThumbnailSharedCache::Entry ReadEntryBack(
+    const tavo::ThumbnailSharedCache& shared, const std::string& photo, QSize cell)
+{
+    struct stat info { };
+    stat(photo.c_str(), &info);
+    tavo::ThumbnailSharedCache::Entry entry
+        = shared.Find(shared.NamesOf(photo), info.st_mtim.tv_sec, info.st_size, cell, 1);
+    if (entry.Found() && entry.jpeg.isEmpty())
+        benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry.picture, cell, 1).jpeg.data());
+    return entry;
 }
 
 // The work of a first run with the shared cache written (the thumbnail, and
@@ -238,27 +256,19 @@ void BM_ServiceWithSharedCache(benchmark::State& state)
         const QString root = QString::fromStdString(cache.Path());
         const tavo::SharedThumbnailWriter writer(root);
         double start = CpuSeconds();
-        double writing = 0;
         for (const std::string& photo : folder.photos)
-            if (!MakeAndWriteEntry(writer, photo, cell, writing)) {
+            if (!MakeAndWriteEntry(writer, photo, cell)) {
                 state.SkipWithError("no entry written");
                 return;
             }
         const double first = CpuSeconds() - start;
         start = CpuSeconds();
         const tavo::ThumbnailSharedCache shared(root);
-        for (const std::string& photo : folder.photos) {
-            struct stat info { };
-            stat(photo.c_str(), &info);
-            const tavo::ThumbnailSharedCache::Entry entry
-                = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
-            if (!entry.Found()) {
+        for (const std::string& photo : folder.photos)
+            if (!ReadEntryBack(shared, photo, cell).Found()) {
                 state.SkipWithError("an entry was not found");
                 return;
             }
-            if (entry.jpeg.isEmpty())
-                benchmark::DoNotOptimize(tavo::MakeThumbnailOf(entry.picture, cell, 1).jpeg.data());
-        }
         const double second = CpuSeconds() - start;
         state.SetIterationTime(first);
         state.counters["first_run_photos_per_cpu_s"] = kPhotos / first;
@@ -291,24 +301,18 @@ void BM_SmallPicturesWithSharedCache(benchmark::State& state)
         double writing = 0;
         start = CpuSeconds();
         for (const std::string& photo : folder.photos)
-            if (!MakeAndWriteEntry(writer, photo, cell, writing)) {
+            if (!MakeAndWriteEntry(writer, photo, cell, &writing)) {
                 state.SkipWithError("no entry written");
                 return;
             }
         const double first = CpuSeconds() - start;
         start = CpuSeconds();
         const tavo::ThumbnailSharedCache shared(root);
-        for (const std::string& photo : folder.photos) {
-            struct stat info { };
-            stat(photo.c_str(), &info);
-            const tavo::ThumbnailSharedCache::Entry entry
-                = shared.Find(photo, info.st_mtim.tv_sec, info.st_size, cell, 1);
-            if (entry.jpeg.isEmpty()) {
+        for (const std::string& photo : folder.photos)
+            if (ReadEntryBack(shared, photo, cell).jpeg.isEmpty()) {
                 state.SkipWithError("no served JPEG was found");
                 return;
             }
-            benchmark::DoNotOptimize(shared.FailedBefore(photo, info.st_mtim.tv_sec, info.st_size));
-        }
         const double second = CpuSeconds() - start;
         std::uintmax_t bytes = 0;
         for (const auto& file : std::filesystem::recursive_directory_iterator(cache.Path()))

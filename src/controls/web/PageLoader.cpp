@@ -16,6 +16,16 @@ void NavigateToBlank(WebView& view)
         view.Navigate2(QStringLiteral("about:blank"));
 }
 
+// The page to the view, the engine's first navigation started when it has
+// no document yet; a navigation the handler cancelled leaves the page out.
+void StartPage(WebView& view, const QByteArray& page)
+{
+    if (!view.HasDocument())
+        NavigateToBlank(view);
+    if (view.HasDocument() || view.Loading())
+        view.LoadPage(page);
+}
+
 // The lines' bytes to load, then the lines emptied, even when the view could
 // not take the page.
 void HandOver(PageLines& lines, const std::function<void(const QByteArray&)>& load)
@@ -31,14 +41,7 @@ void HandOver(PageLines& lines, const std::function<void(const QByteArray&)>& lo
 
 void LoadPageIntoView(WebView& view, const QByteArray& pageStream)
 {
-    if (view.HasDocument()) {
-        view.LoadPage(pageStream);
-        return;
-    }
-    NavigateToBlank(view);
-    // A navigation the handler cancelled leaves nothing to wait for.
-    if (view.Loading())
-        view.LoadPage(pageStream);
+    StartPage(view, pageStream);
     // Waits for events rather than spinning: the engine's start takes a
     // while and this runs before the window is shown. The wait ends with
     // the load, also when the load fails.
@@ -55,13 +58,7 @@ void HandOverPage(PageLines& lines, WebView& view)
 
 void HandOverFirstPage(PageLines& lines, WebView& view)
 {
-    HandOver(lines, [&](const QByteArray& page) {
-        if (view.HasDocument())
-            return view.LoadPage(page);
-        NavigateToBlank(view);
-        if (view.Loading())
-            view.LoadPage(page);
-    });
+    HandOver(lines, [&](const QByteArray& page) { StartPage(view, page); });
 }
 
 } // namespace tavo

@@ -231,21 +231,22 @@ bool WebView::LeavingABigLoadingPage() const
     return loading_ && PageSchemeHandler::IsPageUrl(expectedUrl_) && handler_->Pictures().size() > BigPagePictures;
 }
 
-QUrl WebView::SetCurrentPage()
+void WebView::SetCurrentPage()
 {
     handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
-    return handler_->SetPage(currentPage_);
+    handler_->SetPage(currentPage_);
 }
 
 void WebView::LoadCurrentPage(bool inNewProcess)
 {
-    LoadUrl(SetCurrentPage(), inNewProcess);
+    SetCurrentPage();
+    LoadHandlersPage(inNewProcess);
 }
 
-void WebView::LoadUrl(const QUrl& url, bool inNewProcess)
+void WebView::LoadHandlersPage(bool inNewProcess)
 {
     pageWaitsForEngine_ = false;
-    expectedUrl_ = url;
+    expectedUrl_ = handler_->PageUrl();
     loading_ = true;
     if (!inNewProcess) {
         page_->load(expectedUrl_);
@@ -281,7 +282,7 @@ void WebView::FinishLoad(bool ok)
     }
     emit LoadFinished(ok);
     if (ok && pageWaits)
-        LoadUrl(handler_->PageUrl());
+        LoadHandlersPage();
 }
 
 void WebView::RenderProcessDied()

@@ -85,10 +85,11 @@ signals:
 private:
     class NavigationPage;
     void RaiseBeforeNavigate(const std::string& url, bool& cancel);
-    // Hands the current page to the scheme handler; returns its address.
-    QUrl SetCurrentPage();
+    // Hands the current page to the scheme handler.
+    void SetCurrentPage();
     void LoadCurrentPage(bool inNewProcess = false);
-    void LoadUrl(const QUrl& url, bool inNewProcess = false);
+    // Loads the page the scheme handler holds.
+    void LoadHandlersPage(bool inNewProcess = false);
     bool LeavingABigLoadingPage() const;
     void FinishLoad(bool ok);
     void RenderProcessDied();

@@ -88,14 +88,7 @@ std::string FolderName(const std::string& normalPath)
 
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
-    std::string path;
-    JoinPathInto(path, folder, name);
-    return path;
-}
-
-void JoinPathInto(std::string& path, std::string_view folder, std::string_view name)
-{
-    path.assign(folder).append(1, '/').append(name);
+    return folder + "/" + name;
 }
 
 std::vector<std::string> ListSubfolders(const std::string& folder)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tavo {
@@ -21,8 +20,6 @@ std::string FolderName(const std::string& normalPath);
 // folder + "/" + name; at "/" this gives "//name", which Linux accepts, as
 // the rest of the program joins paths that way.
 std::string JoinPath(const std::string& folder, const std::string& name);
-// The same into path, whose memory serves again: a scan joins a path per file.
-void JoinPathInto(std::string& path, std::string_view folder, std::string_view name);
 
 // The names of the sub-folders (links to folders included) of a folder, in
 // natural order, without the hidden ones whose name starts with '.'.

@@ -38,14 +38,15 @@ struct DirCloser {
 // system each one waits for a round trip. Fewer cost less than a thread's start.
 constexpr std::size_t SplitFrom = 64;
 
-// A picture's sort key and name: where each stands in the scan's buffer,
-// and the key's first bytes after those that every key shares.
+// A picture's sort key and name: where each stands in the scan's buffer
+// (the name right after its key), and the key's first bytes after those
+// that every key shares.
 struct ListedName {
     std::size_t key;
     std::size_t keySize;
-    std::size_t name;
     std::size_t nameSize;
     std::uint64_t lead;
+    std::size_t Name() const { return key + keySize; }
 };
 
 // Sorts names by key, then by name. Most comparisons end at the keys'
@@ -74,7 +75,7 @@ void SortNames(std::vector<ListedName>& names, std::string_view texts)
         if (a.lead != b.lead)
             return a.lead < b.lead;
         const int byKey = key(a).compare(key(b));
-        return byKey != 0 ? byKey < 0 : texts.substr(a.name, a.nameSize) < texts.substr(b.name, b.nameSize);
+        return byKey != 0 ? byKey < 0 : texts.substr(a.Name(), a.nameSize) < texts.substr(b.Name(), b.nameSize);
     });
 }
 
@@ -202,7 +203,6 @@ std::optional<std::string> ScanFolder(
             listed.key = texts.size();
             AppendNaturalKey(texts, name);
             listed.keySize = texts.size() - listed.key;
-            listed.name = texts.size();
             listed.nameSize = name.size();
             texts.append(name).append(1, '\0');
             names.push_back(listed);
@@ -221,7 +221,7 @@ std::optional<std::string> ScanFolder(
     const int folderFd = dirfd(dir.get());
     const auto readFacts = [&facts, &names, &texts, folderFd](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
-            facts[i] = ReadFileFactsAt(folderFd, texts.data() + names[i].name);
+            facts[i] = ReadFileFactsAt(folderFd, texts.data() + names[i].Name());
     };
     const std::size_t half = names.size() >= SplitFrom ? names.size() / 2 : names.size();
     std::future<void> laterHalf;
@@ -241,7 +241,7 @@ std::optional<std::string> ScanFolder(
             continue;
         if (index % settings.ThumbsPerRow == 0)
             lines.push_back(index == 0 ? "<tr>" : "</tr><tr>");
-        const std::string_view nameText(texts.data() + names[i].name, names[i].nameSize);
+        const std::string_view nameText(texts.data() + names[i].Name(), names[i].nameSize);
         label.clear();
         AppendThumbnailLabel(label, nameText, facts[i].size);
         addresses.Append(StartCell(lines, label, Digits(index).Text(), encoder), nameText);

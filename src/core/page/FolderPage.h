@@ -22,8 +22,8 @@ void WriteFolderPageTail(PageLines& lines);
 // Appends one thumbnail cell per picture file of the folder, in name order,
 // in rows of settings.ThumbsPerRow cells. A picture's size comes from its
 // status, with no open; other files are not looked at. A big folder's later
-// half is looked at by a second thread while this one writes the first
-// half's cells. Returns the message to show when the folder cannot be
+// half is looked at by a second thread while this one looks at the first
+// half. Returns the message to show when the folder cannot be
 // listed (the page then has no cells).
 std::optional<std::string> ScanFolder(
     PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder);

@@ -101,9 +101,7 @@ void FolderAddresses::Append(std::string& out, std::string_view name) const
         AppendPercentEncoded(out, name, 0);
         return;
     }
-    std::string path;
-    JoinPathInto(path, folder_, name);
-    AppendPictureAddress(out, path);
+    AppendPictureAddress(out, JoinPath(folder_, std::string(name)));
 }
 
 std::string PictureAddress(const std::string& path)

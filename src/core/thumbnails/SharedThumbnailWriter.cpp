@@ -6,6 +6,7 @@
 
 #include <QColorSpace>
 #include <QFile>
+#include <QtEndian>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,18 +42,10 @@ struct CompressorFree {
 };
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
-void PutBigEndian(char* at, quint32 value)
-{
-    at[0] = char(value >> 24);
-    at[1] = char(value >> 16);
-    at[2] = char(value >> 8);
-    at[3] = char(value);
-}
-
 void AppendBigEndian(QByteArray& out, quint32 value)
 {
     char bytes[4];
-    PutBigEndian(bytes, value);
+    qToBigEndian(value, bytes);
     out.append(bytes, 4);
 }
 
@@ -69,8 +62,8 @@ template <typename Fill> bool AppendChunkFilled(QByteArray& out, const char (&ty
         out.truncate(start);
         return false;
     }
-    PutBigEndian(out.data() + start, quint32(length));
-    PutBigEndian(typeAt + 4 + length, quint32(libdeflate_crc32(0, typeAt, length + 4)));
+    qToBigEndian(quint32(length), out.data() + start);
+    qToBigEndian(quint32(libdeflate_crc32(0, typeAt, length + 4)), typeAt + 4 + length);
     out.truncate(start + 8 + qsizetype(length) + 4);
     return true;
 }

@@ -162,12 +162,6 @@ ThumbnailSharedCache::Names ThumbnailSharedCache::NamesOf(const std::string& pat
 }
 
 ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
-    const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
-{
-    return Find(NamesOf(path), modifiedSeconds, size, cell, devicePixelRatio);
-}
-
-ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
     const Names& names, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const
 {
     if (names.uri.isEmpty())
@@ -188,11 +182,6 @@ ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
             return entry;
     }
     return {};
-}
-
-bool ThumbnailSharedCache::FailedBefore(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size) const
-{
-    return FailedBefore(NamesOf(path), modifiedSeconds, size);
 }
 
 bool ThumbnailSharedCache::FailedBefore(const Names& names, std::int64_t modifiedSeconds, std::int64_t size) const

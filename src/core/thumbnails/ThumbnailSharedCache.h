@@ -42,17 +42,6 @@ public:
         QImage picture;
         bool Found() const { return !jpeg.isEmpty() || !picture.isNull(); }
     };
-    // The entry for the file when one is valid (a whole PNG whose Thumb::URI
-    // and Thumb::MTime, and Thumb::Size when given, match the file, read
-    // from its chunks before any pixel is inflated) and large enough for the
-    // cell, or the whole picture by its Thumb::Image::Width and
-    // Thumb::Image::Height; nothing otherwise.
-    Entry Find(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size, QSize cell,
-        qreal devicePixelRatio) const;
-    // Whether we failed to make a thumbnail of the file as it is now: a
-    // valid entry in our fail folder.
-    bool FailedBefore(const std::string& path, std::int64_t modifiedSeconds, std::int64_t size) const;
-
     // The file's URI and its entries' file name, worked out once for every
     // look into the cache for it; no URI when the path has none or no
     // cache is read.
@@ -61,8 +50,15 @@ public:
         QString entry;
     };
     Names NamesOf(const std::string& path) const;
+    // The entry for the file when one is valid (a whole PNG whose Thumb::URI
+    // and Thumb::MTime, and Thumb::Size when given, match the file, read
+    // from its chunks before any pixel is inflated) and large enough for the
+    // cell, or the whole picture by its Thumb::Image::Width and
+    // Thumb::Image::Height; nothing otherwise.
     Entry Find(
         const Names& names, std::int64_t modifiedSeconds, std::int64_t size, QSize cell, qreal devicePixelRatio) const;
+    // Whether we failed to make a thumbnail of the file as it is now: a
+    // valid entry in our fail folder.
     bool FailedBefore(const Names& names, std::int64_t modifiedSeconds, std::int64_t size) const;
 
 private:
