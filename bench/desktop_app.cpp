@@ -21,7 +21,7 @@ const QString CountShown = QStringLiteral("(function () {"
                                           " var shown = 0, images = document.images;"
                                           " for (var i = 0; i < images.length; ++i) {"
                                           "  var a = images[i].getAttribute('src');"
-                                          "  if (images[i].complete && a && a.lastIndexOf('data:', 0) !== 0) ++shown; }"
+                                          "  if (images[i].complete && a && !a.startsWith('data:image/gif')) ++shown; }"
                                           " return shown; })()");
 
 // Asks the page every 10 ms, one question at a time: a page of a few dozen

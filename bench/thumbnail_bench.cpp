@@ -452,7 +452,7 @@ void WatchPictures(QWebEnginePage* page, int pictures)
         QString("(function () {"
                 " var reported = '', ended = 0;"
                 " function address(image) { var a = image.getAttribute('src');"
-                "  return a && a.lastIndexOf('data:', 0) !== 0; }"
+                "  return a && !a.startsWith('data:image/gif'); }"
                 " function done(image) { return image.complete && address(image); }"
                 " function check(event) {"
                 "  if (event && event.target && event.target.tagName === 'IMG' && address(event.target))"

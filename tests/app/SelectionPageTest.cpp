@@ -67,7 +67,7 @@ protected:
         QString ticks;
         const int boxes = Js("document.getElementsByName('ChkBox').length").toInt();
         for (int box = 0; box < boxes; ++box) {
-            const QString name = Js(QString("document.images[%1].getAttribute('src')").arg(box)).toString();
+            const QString name = Js(QString("document.images[%1].getAttribute('data-address')").arg(box)).toString();
             bool ticked = false;
             for (const std::string& one : listed)
                 ticked = ticked || name == QString::fromStdString(PictureAddress(JoinPath(folder, one)));
@@ -79,7 +79,7 @@ protected:
     // A script giving the index of the box of a picture of the folder.
     QString BoxOf(const std::string& name)
     {
-        return QString("Array.from(document.images).findIndex(i => i.getAttribute('src') == '%1')")
+        return QString("Array.from(document.images).findIndex(i => i.getAttribute('data-address') == '%1')")
             .arg(QString::fromStdString(PictureAddress(JoinPath(folder, name))));
     }
 
@@ -275,7 +275,8 @@ TEST_F(SelectionPageTest, APictureTheBigPageStillHoldsBackShowsItsTick)
     const QString last = QString("document.getElementsByName('ChkBox')[%1].checked").arg(pictures - 1);
     ASSERT_TRUE(WaitFor([&] { return Js(last).toBool(); }));
     // Still held when its tick showed: the case this test is about.
-    EXPECT_TRUE(Js(QString("document.images[%1].hasAttribute('data-held-src')").arg(pictures - 1)).toBool());
+    EXPECT_TRUE(
+        Js(QString("document.images[%1].getAttribute('src').startsWith('data:image/gif')").arg(pictures - 1)).toBool());
     EXPECT_EQ(Js("document.querySelectorAll('input[name=ChkBox]:checked').length").toInt(), 1);
 }
 

@@ -103,49 +103,50 @@ protected:
     int refused = 0;
 };
 
-// Of the pictures given their address, no more than a few dozen wait at
+// Of the pictures held back, no more than two batches are asked for at
 // once; the others read as loading, at their own address, until their turn,
-// which comes in the page's order; every one ends as its thumbnail.
-TEST_F(PictureQueueTest, OnlyAFewPicturesLoadAtOnceAndEveryOneLoads)
+// which comes in the page's order; every one ends as its thumbnail, and still
+// reads as at its own address.
+TEST_F(PictureQueueTest, OnlyAFewPicturesAreAskedForAtOnceAndEveryOneLoads)
 {
-    // A picture held and given back in one task has two records, both read
-    // after it has its address.
-    Record("window.givenOrder = []; var given = new Set();"
-           "new MutationObserver(function (records) {"
-           "  records.forEach(function (record) {"
-           "    var image = record.target;"
-           "    if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0"
-           "        && !given.has(image)) {"
-           "      given.add(image);"
-           "      givenOrder.push(Array.prototype.indexOf.call(document.images, image));"
-           "    }"
+    // Every request for pictures, read from its address.
+    Record("window.askedOrder = []; window.asking = 0; window.mostAsking = 0;"
+           "var open = XMLHttpRequest.prototype.open;"
+           "XMLHttpRequest.prototype.open = function (method, url) {"
+           "  var pictures = (String(url).match(/[?&]picture=/g) || []).length;"
+           "  (String(url).match(/IMG_[0-9]{4}/g) || []).forEach(function (name) {"
+           "    askedOrder.push(Number(name.substring(4)));"
            "  });"
-           "}).observe(document, { subtree: true, attributes: true, attributeFilter: ['src'] });");
+           "  asking += pictures; mostAsking = Math.max(mostAsking, asking);"
+           "  this.addEventListener('loadend', function () { asking -= pictures; });"
+           "  return open.apply(this, arguments);"
+           "};");
     ShowFolder();
-    const QString count = "Array.from(document.images).filter(i => %1).length";
-    const QString given = "i.getAttribute('src').lastIndexOf('data:', 0) !== 0";
-    const QVariantList held
-        = Js("Array.from(document.images).filter(i => !(" + given + ")).slice(-1).map(i => [i.complete, i.src])")
-              .toList();
-    ASSERT_EQ(held.size(), 1) << "no picture held back";
-    EXPECT_FALSE(held[0].toList()[0].toBool());
-    EXPECT_TRUE(held[0].toList()[1].toString().endsWith(QString("/IMG_%1.JPG").arg(kPictures - 1, 4, 10, QChar('0'))))
-        << held[0].toList()[1].toString().toStdString();
+    const QString held = "i.getAttribute('src').startsWith('data:image/gif')";
+    const QVariantList last
+        = Js("Array.from(document.images).filter(i => " + held + ").slice(-1).map(i => [i.complete, i.src])").toList();
+    ASSERT_EQ(last.size(), 1) << "no picture held back";
+    EXPECT_FALSE(last[0].toList()[0].toBool());
+    EXPECT_TRUE(last[0].toList()[1].toString().endsWith(QString("/IMG_%1.JPG").arg(kPictures - 1, 4, 10, QChar('0'))))
+        << last[0].toList()[1].toString().toStdString();
 
-    int mostLoading = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (!AllLoaded()) {
-        ASSERT_LT(clock.elapsed(), 60000);
-        mostLoading = std::max(mostLoading, Js(count.arg(given + " && !i.complete")).toInt());
-    }
-    EXPECT_GT(mostLoading, 0);
-    EXPECT_LE(mostLoading, 100);
-    EXPECT_EQ(Js(count.arg("i.naturalHeight === 192")).toInt(), kPictures);
-    const QVariantList givenOrder = Js("givenOrder").toList();
-    ASSERT_EQ(givenOrder.size(), kPictures);
+    ASSERT_TRUE(WaitFor([&] { return AllLoaded(); }, 60000));
+    EXPECT_GT(Js("mostAsking").toInt(), 0);
+    EXPECT_LE(Js("mostAsking").toInt(), 128);
+    EXPECT_EQ(Js("asking").toInt(), 0);
+    EXPECT_EQ(Js(QString("Array.from(document.images).filter(i => i.naturalHeight === 192"
+                         " && i.getAttribute('src').startsWith('data:image/jpeg')).length"))
+                  .toInt(),
+        kPictures);
+    const QVariantList addresses = Js("Array.from(document.images).map(i => i.src)").toList();
+    ASSERT_EQ(addresses.size(), kPictures);
     for (int i = 0; i < kPictures; ++i)
-        ASSERT_EQ(givenOrder[i].toInt(), i) << "given back out of the page's order";
+        ASSERT_TRUE(addresses[i].toString().endsWith(QString("/IMG_%1.JPG").arg(i, 4, 10, QChar('0'))))
+            << addresses[i].toString().toStdString();
+    const QVariantList askedOrder = Js("askedOrder").toList();
+    ASSERT_EQ(askedOrder.size(), kPictures);
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_EQ(askedOrder[i].toInt(), i) << "asked for out of the page's order";
     EXPECT_EQ(refused, 0);
 }
 
@@ -156,7 +157,7 @@ TEST_F(PictureQueueTest, ThePicturesInViewComeFirstOnceTheUserScrolls)
     Record("window.loadOrder = [];"
            "document.addEventListener('load', function (event) {"
            "  var image = event.target;"
-           "  if (image.tagName === 'IMG' && image.getAttribute('src').lastIndexOf('data:', 0) !== 0)"
+           "  if (image.tagName === 'IMG' && !image.getAttribute('src').startsWith('data:image/gif'))"
            "    loadOrder.push(Array.prototype.indexOf.call(document.images, image));"
            "}, true);");
     ShowFolder();
@@ -211,21 +212,19 @@ TEST(LeaveALoadingPageTest, TheNextPageComesWholeAndAnswersClicks)
         QObject::connect(view.Guard(), &RequestGuard::Refused, [&](const QUrl&) { ++refused; });
         ShowFolderPage(view, folder.Path(), left.pictures);
         const qint64 process = view.Page()->renderProcessPid();
-        ASSERT_TRUE(view.Loading()) << "the page loaded before it was left";
+        ASSERT_TRUE(view.PicturesComing()) << "the page loaded before it was left";
         QSignalSpy died(view.Page(), &QWebEnginePage::renderProcessTerminated);
         QSignalSpy finished(&view, &WebView::LoadFinished);
         QSignalSpy ready(&view, &WebView::DocumentReady);
 
         ShowFolderPage(view, next.Path(), 3);
-        ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty(); }, 30000));
+        // The document loads before its pictures come.
+        const QString shown = "Array.from(document.images).filter(i => i.complete && i.naturalHeight === 192).length";
+        ASSERT_TRUE(WaitFor(
+            [&] { return !finished.isEmpty() && !ready.isEmpty() && RunJs(view.Page(), shown).toInt() == 3; }, 30000));
         EXPECT_EQ(finished.size(), 1);
         EXPECT_TRUE(finished.first().first().toBool());
         EXPECT_EQ(ready.size(), 1);
-        EXPECT_EQ(RunJs(view.Page(),
-                      "Array.from(document.images).filter(i => i.complete && i.naturalHeight === 192)"
-                      ".length")
-                      .toInt(),
-            3);
         EXPECT_TRUE(view.ShowsPage());
         EXPECT_TRUE(died.isEmpty());
         EXPECT_EQ(view.Page()->renderProcessPid() != process, left.newProcess);

@@ -94,9 +94,10 @@ const char RelayScript[] = R"JS(
 })();
 )JS";
 
-// Pictures loading at once beyond those in view: enough to keep every core
-// busy while the engine's requests come and go.
-constexpr int PicturesInFlight = 64;
+// Pictures asked for at once beyond those in view: enough to keep every core
+// busy while a batch's answer is read, in few requests.
+constexpr int PicturesInABatch = 64;
+constexpr int BatchesAtOnce = 2;
 
 QString ChannelClient()
 {
@@ -139,8 +140,9 @@ PageCommandChannel::PageCommandChannel(QWebEnginePage* page, Receiver receiver, 
     relay.setInjectionPoint(QWebEngineScript::DocumentCreation);
     relay.setWorldId(QWebEngineScript::MainWorld);
     relay.setRunsOnSubFrames(false);
-    relay.setSourceCode(QString::fromLatin1(RelayScript)
-                            .arg(ChannelClient(), QLatin1String(ObjectName), PictureQueueScript(PicturesInFlight)));
+    relay.setSourceCode(
+        QString::fromLatin1(RelayScript)
+            .arg(ChannelClient(), QLatin1String(ObjectName), PictureQueueScript(PicturesInABatch, BatchesAtOnce)));
     page->scripts().insert(relay);
 }
 

@@ -1,5 +1,7 @@
 #include "controls/web/PageSchemeHandler.h"
 
+#include "controls/web/ThumbnailStream.h"
+
 #include "core/files/PictureName.h"
 #include "core/page/PictureAddress.h"
 #include "core/thumbnails/ThumbnailCells.h"
@@ -22,6 +24,18 @@ void ReplyWith(QWebEngineUrlRequestJob* job, const QByteArray& contentType, cons
     job->reply(contentType, buffer);
 }
 
+// The addresses a batch's address lists, each as the page resolved it.
+QStringList BatchAddresses(const QUrl& url)
+{
+    QStringList addresses;
+    const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+    for (const QByteArray& item : query.split('&')) {
+        if (item.startsWith("picture="))
+            addresses.append(QString::fromUtf8(QByteArray::fromPercentEncoding(item.mid(8))));
+    }
+    return addresses;
+}
+
 } // namespace
 
 bool PageSchemeHandler::IsPageUrl(const QUrl& url)
@@ -30,14 +44,22 @@ bool PageSchemeHandler::IsPageUrl(const QUrl& url)
         && url.query().startsWith(QLatin1String("page="));
 }
 
+bool PageSchemeHandler::IsBatchUrl(const QUrl& url)
+{
+    const QString query = url.query();
+    return url.scheme() == QLatin1String(Scheme) && url.path() == QLatin1String("/")
+        && (query == QLatin1String(BatchQuery) || query.startsWith(QLatin1String(BatchQuery) + QLatin1Char('&')));
+}
+
 QUrl PageSchemeHandler::SetPage(QByteArray page)
 {
     thumbnails_->NewPage();
     listed_.clear();
+    answered_ = 0;
     pictures_ = ListedPictures(page);
     prepared_ = 0;
     for (const ListedPicture& picture : pictures_)
-        listed_.emplace(picture.path, picture.cell);
+        listed_.emplace(picture.path, Listing { picture.cell });
     // The engine asks for the pictures only once it has started the page and
     // read it; the first screenful comes sooner when the work starts now.
     PrepareSome();
@@ -83,16 +105,54 @@ std::optional<ListedPicture> PageSchemeHandler::Listed(const QUrl& url) const
     const auto listed = listed_.find(*path);
     if (listed == listed_.end())
         return std::nullopt;
-    return ListedPicture { std::move(*path), listed->second };
+    return ListedPicture { std::move(*path), listed->second.cell };
+}
+
+void PageSchemeHandler::Answered(const std::string& path)
+{
+    const auto listed = listed_.find(path);
+    if (listed != listed_.end() && !std::exchange(listed->second.answered, true))
+        ++answered_;
+}
+
+std::optional<ListedPicture> PageSchemeHandler::Listed(const QString& address) const
+{
+    return Listed(QUrl(address, QUrl::StrictMode));
 }
 
 void PageSchemeHandler::PutFirst(const QStringList& addresses)
 {
     std::vector<ListedPicture> pictures;
     for (const QString& address : addresses)
-        if (std::optional<ListedPicture> listed = Listed(QUrl(address, QUrl::StrictMode)))
+        if (std::optional<ListedPicture> listed = Listed(address))
             pictures.push_back(std::move(*listed));
     thumbnails_->PutFirst(pictures, devicePixelRatio_);
+}
+
+void PageSchemeHandler::ReplyWithBatch(QWebEngineUrlRequestJob* job)
+{
+    const QStringList addresses = BatchAddresses(job->requestUrl());
+    auto* stream = new ThumbnailStream(std::size_t(addresses.size()), job);
+    job->reply(QByteArrayLiteral("text/plain"), stream);
+    // The job, and the stream with it, goes when the engine cancels the
+    // request; an answer coming later is dropped.
+    const QPointer<ThumbnailStream> guard(stream);
+    for (qsizetype i = 0; i < addresses.size() && guard; ++i) {
+        const std::optional<ListedPicture> listed = Listed(addresses[i]);
+        if (!listed) {
+            stream->Put(std::size_t(i), {});
+            continue;
+        }
+        // A new page drops the work of the last, so the answer is this
+        // page's.
+        thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_,
+            [this, guard, i, path = listed->path](const QByteArray& jpeg) {
+                if (!guard)
+                    return;
+                Answered(path);
+                guard->Put(std::size_t(i), jpeg);
+            });
+    }
 }
 
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
@@ -110,6 +170,10 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         ReplyWith(job, QByteArrayLiteral("text/html"), page_);
         return;
     }
+    if (IsBatchUrl(url)) {
+        ReplyWithBatch(job);
+        return;
+    }
     const std::optional<ListedPicture> listed = Listed(url);
     if (!listed) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -118,15 +182,17 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     // The engine destroys a job whose request it cancels (a page replaced,
     // the view closed); the guard then reads null and the answer is dropped.
     QPointer<QWebEngineUrlRequestJob> guard(job);
-    thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_, [guard](const QByteArray& jpeg) {
-        if (!guard)
-            return;
-        if (jpeg.isEmpty()) {
-            guard->fail(QWebEngineUrlRequestJob::RequestFailed);
-            return;
-        }
-        ReplyWith(guard, QByteArrayLiteral("image/jpeg"), jpeg);
-    });
+    thumbnails_->Request(
+        listed->path, listed->cell, devicePixelRatio_, [this, guard, path = listed->path](const QByteArray& jpeg) {
+            if (!guard)
+                return;
+            Answered(path);
+            if (jpeg.isEmpty()) {
+                guard->fail(QWebEngineUrlRequestJob::RequestFailed);
+                return;
+            }
+            ReplyWith(guard, QByteArrayLiteral("image/jpeg"), jpeg);
+        });
 }
 
 } // namespace tavo

@@ -18,10 +18,12 @@ namespace tavo {
 class ThumbnailService;
 
 // Serves the private scheme the thumbnail page lives under: the page itself,
-// from memory, at its own address; and every other address as a picture's
-// address (PictureAddress.h). Only the pictures the current page lists are
-// served, and only as thumbnails we made for their cells (ThumbnailService):
-// the engine never parses a file from the disk.
+// from memory, at its own address; batches of its pictures, at an address
+// listing theirs ("tavo:/?thumbnails&picture=ADDRESS&...", each address
+// percent-encoded), as a ThumbnailStream; and every other address as a
+// picture's address (PictureAddress.h). Only the pictures the current page
+// lists are served, and only as thumbnails we made for their cells
+// (ThumbnailService): the engine never parses a file from the disk.
 class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
@@ -30,6 +32,8 @@ public:
     // Every page gets an address of its own, so a late answer for an earlier
     // page is never taken for the current one.
     static bool IsPageUrl(const QUrl& url);
+    static constexpr const char* BatchQuery = "thumbnails";
+    static bool IsBatchUrl(const QUrl& url);
 
     explicit PageSchemeHandler(QObject* parent = nullptr);
     ~PageSchemeHandler() override;
@@ -47,16 +51,28 @@ public:
     void PutFirst(const QStringList& addresses);
     // The current page's pictures, each once, in its order.
     const std::vector<ListedPicture>& Pictures() const { return pictures_; }
+    // Some of them have not been answered yet: the page's document may
+    // have loaded long before its pictures come.
+    bool PicturesComing() const { return answered_ < listed_.size(); }
 
 private:
     // The current page's picture that url names, if it lists one there.
     std::optional<ListedPicture> Listed(const QUrl& url) const;
+    std::optional<ListedPicture> Listed(const QString& address) const;
+    void ReplyWithBatch(QWebEngineUrlRequestJob* job);
+    // Counts the answer for the current page's picture at path.
+    void Answered(const std::string& path);
     // Starts the work of the next pictures in page order, for a few
     // milliseconds, and comes back for the rest after the events waiting.
     void PrepareSome();
 
     ThumbnailService* thumbnails_;
-    std::unordered_map<std::string, QSize> listed_;
+    struct Listing {
+        QSize cell;
+        bool answered = false;
+    };
+    std::unordered_map<std::string, Listing> listed_;
+    std::size_t answered_ = 0; // of listed_
     std::vector<ListedPicture> pictures_;
     std::size_t prepared_ = 0; // of pictures_, whose work has been started
     QTimer prepareLater_;

@@ -13,8 +13,9 @@ namespace {
 
 // %1 is a JSON array of the ticked pictures' addresses. Each box stands in
 // its cell's table, whose picture is the <img> of that table (a picture the
-// page's queue still holds keeps its address in data-held-src). Run in a
-// world of our own: the page's scripts can change nothing it uses.
+// page's queue holds, or shows from its thumbnail's bytes, keeps its address
+// in data-address). Run in a world of our own: the page's scripts can change
+// nothing it uses.
 const char TickScript[] = R"JS(
 (function (ticked) {
     var listed = new Set(ticked);
@@ -24,7 +25,7 @@ const char TickScript[] = R"JS(
             var cell = boxes[i].closest('table');
             var picture = cell ? cell.querySelector('img') : null;
             if (picture)
-                boxes[i].checked = listed.has(picture.getAttribute('data-held-src') || picture.getAttribute('src'));
+                boxes[i].checked = listed.has(picture.getAttribute('data-address') || picture.getAttribute('src'));
         }
     }
     // A document still being parsed has not all its boxes yet.

@@ -11,35 +11,41 @@ namespace {
 // (WebView::PrepareEngine).
 const char Script[] = R"JS(
 function (reportInView) {
-    var limit = %1;
+    var batchSize = %1, batchesAtOnce = %2;
     // Held back, a picture shows an empty one made in the page, at the size
     // its tag gives: without an address its box would change, and every
     // picture given back would cost a layout of the whole page.
     var placeholder = 'data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7';
-    var held = new Map(); // picture -> its address
-    // The pictures held, in the page's order, and the first not yet given
-    // back: walking the map from its start for each picture would pass over
+    var held = new Map(); // picture -> its address, until its thumbnail shows
+    var asked = new Set(); // of the held, those in a batch on its way
+    // The pictures held, in the page's order, and the first not yet asked
+    // for: walking the map from its start for each batch would pass over
     // every one given back before (the engine keeps deleted entries in place
     // until it shrinks the map), a cost that grows with the page.
     var order = [];
     var cursor = 0;
-    var loading = 0;
+    var batches = 0;
     var completeOf = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'complete');
     var srcOf = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'src');
+    function resolved(address) { return new URL(address, document.baseURI).href; }
     Object.defineProperty(HTMLImageElement.prototype, 'complete', {
         configurable: true,
         enumerable: completeOf.enumerable,
         get: function () { return held.has(this) ? false : completeOf.get.call(this); }
     });
+    // A picture showing its thumbnail's bytes keeps its own address in
+    // data-address, where scripts of other worlds (the ticks) find it too.
     Object.defineProperty(HTMLImageElement.prototype, 'src', {
         configurable: true,
         enumerable: srcOf.enumerable,
         get: function () {
-            return held.has(this) ? new URL(held.get(this), document.baseURI).href : srcOf.get.call(this);
+            var address = this.getAttribute('data-address');
+            return address !== null ? resolved(address) : srcOf.get.call(this);
         },
         set: function (value) {
             held.delete(this);
-            this.removeAttribute('data-held-src');
+            asked.delete(this);
+            this.removeAttribute('data-address');
             srcOf.set.call(this, value);
         }
     });
@@ -49,34 +55,65 @@ function (reportInView) {
             return;
         held.set(image, address);
         order.push(image);
-        // Kept in the document too, where scripts of other worlds (the
-        // ticks) can find a held picture by its address.
-        image.setAttribute('data-held-src', address);
+        image.setAttribute('data-address', address);
         image.setAttribute('src', placeholder);
     }
-    function finished(event) {
-        event.target.removeEventListener('load', finished);
-        event.target.removeEventListener('error', finished);
-        --loading;
-        next();
-    }
-    function release(image) {
-        var address = held.get(image);
-        held.delete(image);
-        image.removeAttribute('data-held-src');
-        if (image.getAttribute('src') !== placeholder)
+    function show(image, address, thumbnail) {
+        if (!held.has(image))
             return; // given an address of its own since
-        ++loading;
-        image.addEventListener('load', finished);
-        image.addEventListener('error', finished);
-        image.setAttribute('src', address);
+        held.delete(image);
+        asked.delete(image);
+        if (image.getAttribute('src') !== placeholder)
+            return;
+        if (thumbnail !== '') {
+            srcOf.set.call(image, thumbnail);
+            return;
+        }
+        // None made: its own address gives the broken picture, as any
+        // picture the page cannot show.
+        image.removeAttribute('data-address');
+        srcOf.set.call(image, address);
+    }
+    // One request for a batch of pictures, whose answer gives a line for
+    // each as its thumbnail comes (ThumbnailStream.h).
+    function ask(images) {
+        var addresses = images.map(function (image) {
+            asked.add(image);
+            return held.get(image);
+        });
+        var request = new XMLHttpRequest();
+        request.open('GET', resolved('/?thumbnails&' + addresses.map(function (address) {
+            return 'picture=' + encodeURIComponent(resolved(address));
+        }).join('&')));
+        var taken = 0, position = 0;
+        function take() {
+            var text = request.responseText;
+            for (var end; taken < images.length && (end = text.indexOf('\n', position)) >= 0; position = end + 1, ++taken)
+                show(images[taken], addresses[taken], text.substring(position, end));
+        }
+        request.onprogress = take;
+        request.onloadend = function () {
+            if (request.status === 200)
+                take();
+            for (; taken < images.length; ++taken)
+                show(images[taken], addresses[taken], '');
+            --batches;
+            next();
+        };
+        ++batches;
+        request.send();
     }
     function next() {
-        while (cursor < order.length && loading < limit) {
-            var image = order[cursor];
-            order[cursor++] = null;
-            if (held.has(image))
-                release(image);
+        while (cursor < order.length && batches < batchesAtOnce) {
+            var images = [];
+            while (cursor < order.length && images.length < batchSize) {
+                var image = order[cursor];
+                order[cursor++] = null;
+                if (held.has(image) && !asked.has(image))
+                    images.push(image);
+            }
+            if (images.length > 0)
+                ask(images);
         }
     }
     new MutationObserver(function (records) {
@@ -106,6 +143,7 @@ function (reportInView) {
                 high = middle;
         }
         var addresses = [];
+        var unasked = [];
         for (var i = low; i < images.length; ++i) {
             var image = images[i];
             var box = image.getBoundingClientRect();
@@ -113,11 +151,17 @@ function (reportInView) {
                 break;
             if (box.bottom < 0 || box.right < 0 || box.left > window.innerWidth)
                 continue;
-            if (held.has(image))
-                release(image);
-            if (!completeOf.get.call(image))
+            if (held.has(image)) {
+                addresses.push(resolved(held.get(image)));
+                if (!asked.has(image))
+                    unasked.push(image);
+            } else if (!completeOf.get.call(image)) {
                 addresses.push(srcOf.get.call(image));
+            }
         }
+        // Asked for at once, past the batches of the page's order.
+        if (unasked.length > 0)
+            ask(unasked);
         if (addresses.length > 0)
             reportInView(addresses);
     }
@@ -138,9 +182,9 @@ function (reportInView) {
 
 } // namespace
 
-QString PictureQueueScript(int inFlight)
+QString PictureQueueScript(int batchSize, int batchesAtOnce)
 {
-    return QString::fromLatin1(Script).arg(inFlight);
+    return QString::fromLatin1(Script).arg(batchSize).arg(batchesAtOnce);
 }
 
 } // namespace tavo

@@ -226,9 +226,15 @@ const std::vector<ListedPicture>& WebView::CurrentPictures() const
     return handler_->Pictures();
 }
 
+bool WebView::PicturesComing() const
+{
+    return handler_->PicturesComing();
+}
+
 bool WebView::LeavingABigLoadingPage() const
 {
-    return loading_ && PageSchemeHandler::IsPageUrl(expectedUrl_) && handler_->Pictures().size() > BigPagePictures;
+    return (loading_ || handler_->PicturesComing()) && PageSchemeHandler::IsPageUrl(expectedUrl_)
+        && handler_->Pictures().size() > BigPagePictures;
 }
 
 void WebView::SetCurrentPage()

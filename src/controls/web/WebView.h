@@ -60,6 +60,9 @@ public:
     bool HasDocument() const { return hasDocument_; }
     // A load the view started has not finished yet.
     bool Loading() const { return loading_; }
+    // Some pictures of the current page have not come yet (its document
+    // loads long before a big page's pictures).
+    bool PicturesComing() const;
     void Navigate2(const QString& url);
     void LoadPage(const QByteArray& page);
     // The page last handed over, as it was written.
