@@ -187,6 +187,32 @@ TEST_F(WebViewTest, ServesPictureFilesAndNothingElse)
     ASSERT_EQ(widths.size(), int(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(widths[int(i)].toInt(), cases[i].width) << cases[i].path;
+
+    // Asked for in a batch, a picture the page does not list gets no line of
+    // bytes, as it gets no answer asked for alone; the lines keep the
+    // batch's order.
+    const std::string unlisted = test::WriteJpeg(folder.Path() + "/elsewhere.jpg", 7, 7);
+    QStringList addresses;
+    for (const std::string& path : { jpeg, unlisted, text, oddBytes })
+        addresses << QString::fromStdString(PictureAddress(path));
+    Js(QString("window.batch = null; var request = new XMLHttpRequest();"
+               "request.open('GET', '/?thumbnails&' + %1.map(a => 'picture=' + encodeURIComponent("
+               "  new URL(a, document.baseURI).href)).join('&'));"
+               "request.onloadend = function () { window.batch = request.status + '|' + request.responseText; };"
+               "request.send();")
+            .arg("['" + addresses.join("','") + "']"));
+    ASSERT_TRUE(WaitFor([&] { return !Js("window.batch").isNull(); }));
+    const QString batch = Js("window.batch").toString();
+    ASSERT_TRUE(batch.startsWith("200|")) << batch.left(80).toStdString();
+    const QStringList lines = batch.mid(4).split('\n');
+    ASSERT_EQ(lines.size(), 5) << "four lines, each ended";
+    EXPECT_TRUE(lines[0].startsWith("data:image/jpeg;base64,"));
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_TRUE(lines[3].startsWith("data:image/jpeg;base64,"));
+    EXPECT_EQ(lines[4], "");
+    const QImage first = QImage::fromData(QByteArray::fromBase64(lines[0].mid(23).toLatin1()), "JPEG");
+    EXPECT_EQ(first.size(), QSize(8, 6));
 }
 
 TEST_F(WebViewTest, ComesBackAfterItsRenderProcessDies)

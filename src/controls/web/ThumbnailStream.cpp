@@ -9,26 +9,32 @@ ThumbnailStream::ThumbnailStream(std::size_t pictures, QObject* parent)
     : QIODevice(parent)
     , waiting_(pictures)
 {
-    open(QIODevice::ReadOnly);
+    // Unbuffered: QIODevice's own buffer would be filled on the engine's
+    // thread, outside the lock.
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (pictures == 0)
         TellSoon();
 }
 
 void ThumbnailStream::Put(std::size_t index, const QByteArray& jpeg)
 {
-    if (index >= waiting_.size() || index < next_ || waiting_[index])
-        return;
     QByteArray line;
     if (!jpeg.isEmpty())
         line = QByteArrayLiteral("data:image/jpeg;base64,") + jpeg.toBase64();
     line += '\n';
-    waiting_[index] = std::move(line);
-    const std::size_t first = next_;
-    for (; next_ < waiting_.size() && waiting_[next_]; ++next_) {
-        lines_ += *waiting_[next_];
-        waiting_[next_].reset();
+    bool written = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (index >= waiting_.size() || index < next_ || waiting_[index])
+            return;
+        waiting_[index] = std::move(line);
+        for (; next_ < waiting_.size() && waiting_[next_]; ++next_) {
+            lines_ += *waiting_[next_];
+            waiting_[next_].reset();
+            written = true;
+        }
     }
-    if (next_ != first)
+    if (written)
         TellSoon();
 }
 
@@ -39,24 +45,37 @@ void ThumbnailStream::TellSoon()
     telling_ = true;
     QTimer::singleShot(0, this, [this] {
         telling_ = false;
+        bool complete = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            complete = Complete();
+        }
         emit readyRead();
-        if (Complete())
+        if (complete)
             emit readChannelFinished();
     });
 }
 
+bool ThumbnailStream::Complete() const
+{
+    return next_ == waiting_.size();
+}
+
 qint64 ThumbnailStream::bytesAvailable() const
 {
-    return lines_.size() - read_ + QIODevice::bytesAvailable();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return lines_.size() - read_;
 }
 
 bool ThumbnailStream::atEnd() const
 {
-    return Complete() && read_ == lines_.size() && QIODevice::atEnd();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return !isOpen() || (Complete() && read_ == lines_.size());
 }
 
 qint64 ThumbnailStream::readData(char* data, qint64 maxSize)
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const qint64 size = std::min<qint64>(maxSize, lines_.size() - read_);
     if (size == 0)
         return Complete() ? -1 : 0;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace tavo {
 // of it waits for them. The engine loads an address of that kind inside
 // the page: a request of its own for each picture cost the engine about
 // three times as much.
+//
+// Written on the window's thread; the engine reads it on a thread of its
+// own.
 class ThumbnailStream : public QIODevice {
     Q_OBJECT
 
@@ -22,8 +26,6 @@ public:
 
     // The thumbnail of the picture at index in the batch, or empty bytes.
     void Put(std::size_t index, const QByteArray& jpeg);
-    // Whether every picture has its line.
-    bool Complete() const { return next_ == waiting_.size(); }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
@@ -37,7 +39,9 @@ private:
     // Tells the reader once for all the lines written in one turn of the
     // event loop.
     void TellSoon();
+    bool Complete() const; // every picture's line written; mutex_ held
 
+    mutable std::mutex mutex_; // for all below but telling_
     std::vector<std::optional<QByteArray>> waiting_; // lines not yet written
     std::size_t next_ = 0; // the first picture whose line is not written
     QByteArray lines_;
