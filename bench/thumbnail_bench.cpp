@@ -439,7 +439,9 @@ struct PageTimes {
 // polling from here would keep the page's own thread busy and slow down the
 // very load being timed. Each load or error counts; the pictures are read
 // again only once the count says all may be there, so a page of 10,000 costs
-// no more than one of 200 per picture. A picture counts once it has its
+// no more than one of 200 per picture. The first screenful counts while the
+// rest of a big page is still being parsed: it is read by index, since the
+// count of a document still growing is a walk through all of it. A picture counts once it has its
 // address and is complete: one whose load has not been started yet shows an
 // empty picture of the page's own making in this world.
 void WatchPictures(QWebEnginePage* page, int pictures)
@@ -457,16 +459,14 @@ void WatchPictures(QWebEnginePage* page, int pictures)
                 " function check(event) {"
                 "  if (event && event.target && event.target.tagName === 'IMG' && address(event.target))"
                 "   ++ended;"
-                "  var images = document.images;"
-                "  if (images.length !== %1 || reported === 'all') return;"
-                "  var first = true;"
-                "  for (var i = 0; i < Math.min(%2, images.length); ++i) if (!done(images[i])) first = false;"
-                "  var all = false;"
-                "  if (ended >= images.length) {"
-                "   all = true;"
-                "   for (var j = 0; j < images.length && all; ++j) if (!done(images[j])) all = false; }"
-                "  var now = all ? 'all' : first ? 'first' : '';"
-                "  if (now !== '' && now !== reported) { reported = now; document.title = now; }"
+                "  if (reported === 'all') return;"
+                "  var images = document.images, first = Math.min(%1, %2), i;"
+                "  if (reported === '' && images[first - 1] !== undefined) {"
+                "   for (i = 0; i < first && done(images[i]); ++i) {}"
+                "   if (i === first) { reported = 'first'; document.title = 'first'; } }"
+                "  if (ended < %1 || images.length !== %1) return;"
+                "  for (i = 0; i < images.length && done(images[i]); ++i) {}"
+                "  if (i === images.length) { reported = 'all'; document.title = 'all'; }"
                 " }"
                 " document.addEventListener('load', check, true);"
                 " document.addEventListener('error', check, true);"
