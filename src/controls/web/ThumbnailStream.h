@@ -28,6 +28,9 @@ public:
     void Put(std::size_t index, const QByteArray& jpeg);
 
     bool isSequential() const override { return true; }
+    // Unknown until the last line: a size given here would be sent as the
+    // answer's length.
+    qint64 size() const override { return 0; }
     qint64 bytesAvailable() const override;
     bool atEnd() const override;
 
