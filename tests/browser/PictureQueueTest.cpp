@@ -12,7 +12,6 @@
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineScript>

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ public:
         : stream_(stream)
     {
     }
-    QByteArray Read() const { return read_; }
+    QByteArray Read() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return read_;
+    }
     std::atomic<bool> ended { false };
 
 protected:
@@ -30,8 +35,10 @@ protected:
         char buffer[7]; // small: a line comes in several reads
         while (!ended) {
             const qint64 size = stream_.read(buffer, sizeof buffer);
-            if (size > 0)
+            if (size > 0) {
+                const std::lock_guard<std::mutex> lock(mutex_);
                 read_.append(buffer, size);
+            }
             if (stream_.atEnd())
                 ended = true;
             else if (size <= 0)
@@ -41,6 +48,7 @@ protected:
 
 private:
     ThumbnailStream& stream_;
+    mutable std::mutex mutex_;
     QByteArray read_;
 };
 

@@ -36,19 +36,20 @@ QStringList BatchAddresses(const QUrl& url)
     return addresses;
 }
 
+bool IsBatchUrl(const QUrl& url)
+{
+    const QString query = url.query();
+    const QLatin1String batch(PageSchemeHandler::BatchQuery);
+    return url.scheme() == QLatin1String(PageSchemeHandler::Scheme) && url.path() == QLatin1String("/")
+        && (query == batch || query.startsWith(batch + QLatin1Char('&')));
+}
+
 } // namespace
 
 bool PageSchemeHandler::IsPageUrl(const QUrl& url)
 {
     return url.scheme() == QLatin1String(Scheme) && url.path() == QLatin1String("/")
         && url.query().startsWith(QLatin1String("page="));
-}
-
-bool PageSchemeHandler::IsBatchUrl(const QUrl& url)
-{
-    const QString query = url.query();
-    return url.scheme() == QLatin1String(Scheme) && url.path() == QLatin1String("/")
-        && (query == QLatin1String(BatchQuery) || query.startsWith(QLatin1String(BatchQuery) + QLatin1Char('&')));
 }
 
 QUrl PageSchemeHandler::SetPage(QByteArray page)
@@ -108,10 +109,13 @@ std::optional<ListedPicture> PageSchemeHandler::Listed(const QUrl& url) const
     return ListedPicture { std::move(*path), listed->second.cell };
 }
 
-void PageSchemeHandler::Answered(const std::string& path)
+void PageSchemeHandler::Answered(const std::string& path, bool none)
 {
     const auto listed = listed_.find(path);
-    if (listed != listed_.end() && !std::exchange(listed->second.answered, true))
+    if (listed == listed_.end())
+        return;
+    listed->second.none = none;
+    if (!std::exchange(listed->second.answered, true))
         ++answered_;
 }
 
@@ -137,7 +141,7 @@ void PageSchemeHandler::ReplyWithBatch(QWebEngineUrlRequestJob* job)
     // The job, and the stream with it, goes when the engine cancels the
     // request; an answer coming later is dropped.
     const QPointer<ThumbnailStream> guard(stream);
-    for (qsizetype i = 0; i < addresses.size() && guard; ++i) {
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
         const std::optional<ListedPicture> listed = Listed(addresses[i]);
         if (!listed) {
             stream->Put(std::size_t(i), {});
@@ -149,7 +153,7 @@ void PageSchemeHandler::ReplyWithBatch(QWebEngineUrlRequestJob* job)
             [this, guard, i, path = listed->path](const QByteArray& jpeg) {
                 if (!guard)
                     return;
-                Answered(path);
+                Answered(path, jpeg.isEmpty());
                 guard->Put(std::size_t(i), jpeg);
             });
     }
@@ -179,6 +183,10 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
+    if (listed_.at(listed->path).none) {
+        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
     // The engine destroys a job whose request it cancels (a page replaced,
     // the view closed); the guard then reads null and the answer is dropped.
     QPointer<QWebEngineUrlRequestJob> guard(job);
@@ -186,7 +194,7 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         listed->path, listed->cell, devicePixelRatio_, [this, guard, path = listed->path](const QByteArray& jpeg) {
             if (!guard)
                 return;
-            Answered(path);
+            Answered(path, jpeg.isEmpty());
             if (jpeg.isEmpty()) {
                 guard->fail(QWebEngineUrlRequestJob::RequestFailed);
                 return;

@@ -32,8 +32,8 @@ public:
     // Every page gets an address of its own, so a late answer for an earlier
     // page is never taken for the current one.
     static bool IsPageUrl(const QUrl& url);
+    // The query that starts a batch's address (PictureQueue.h).
     static constexpr const char* BatchQuery = "thumbnails";
-    static bool IsBatchUrl(const QUrl& url);
 
     explicit PageSchemeHandler(QObject* parent = nullptr);
     ~PageSchemeHandler() override;
@@ -60,8 +60,9 @@ private:
     std::optional<ListedPicture> Listed(const QUrl& url) const;
     std::optional<ListedPicture> Listed(const QString& address) const;
     void ReplyWithBatch(QWebEngineUrlRequestJob* job);
-    // Counts the answer for the current page's picture at path.
-    void Answered(const std::string& path);
+    // Counts the answer for the current page's picture at path; none: it
+    // gave no thumbnail.
+    void Answered(const std::string& path, bool none);
     // Starts the work of the next pictures in page order, for a few
     // milliseconds, and comes back for the rest after the events waiting.
     void PrepareSome();
@@ -70,6 +71,9 @@ private:
     struct Listing {
         QSize cell;
         bool answered = false;
+        // A batch had no thumbnail for it: the picture's own request that
+        // follows fails at once instead of doing the work again.
+        bool none = false;
     };
     std::unordered_map<std::string, Listing> listed_;
     std::size_t answered_ = 0; // of listed_

@@ -1,5 +1,7 @@
 #include "controls/web/PictureQueue.h"
 
+#include "controls/web/PageSchemeHandler.h"
+
 namespace tavo {
 namespace {
 
@@ -11,7 +13,7 @@ namespace {
 // (WebView::PrepareEngine).
 const char Script[] = R"JS(
 function (reportInView) {
-    var batchSize = %1, batchesAtOnce = %2;
+    var batchSize = %1, batchesAtOnce = %2, batchQuery = '%3';
     // Held back, a picture shows an empty one made in the page, at the size
     // its tag gives: without an address its box would change, and every
     // picture given back would cost a layout of the whole page.
@@ -51,7 +53,8 @@ function (reportInView) {
     });
     function hold(image) {
         var address = image.getAttribute('src');
-        if (held.has(image) || address === null || address === placeholder)
+        // One shown from its bytes, moved or copied, keeps what it shows.
+        if (held.has(image) || address === null || address === placeholder || image.hasAttribute('data-address'))
             return;
         held.set(image, address);
         order.push(image);
@@ -63,14 +66,17 @@ function (reportInView) {
             return; // given an address of its own since
         held.delete(image);
         asked.delete(image);
-        if (image.getAttribute('src') !== placeholder)
+        if (image.getAttribute('src') !== placeholder) {
+            image.removeAttribute('data-address'); // given one by setAttribute
             return;
+        }
         if (thumbnail !== '') {
             srcOf.set.call(image, thumbnail);
             return;
         }
         // None made: its own address gives the broken picture, as any
-        // picture the page cannot show.
+        // picture the page cannot show; after a batch that failed whole,
+        // its thumbnail by a request of its own.
         image.removeAttribute('data-address');
         srcOf.set.call(image, address);
     }
@@ -82,7 +88,7 @@ function (reportInView) {
             return held.get(image);
         });
         var request = new XMLHttpRequest();
-        request.open('GET', resolved('/?thumbnails&' + addresses.map(function (address) {
+        request.open('GET', resolved('/?' + batchQuery + '&' + addresses.map(function (address) {
             return 'picture=' + encodeURIComponent(resolved(address));
         }).join('&')));
         var taken = 0, position = 0;
@@ -155,7 +161,7 @@ function (reportInView) {
                 addresses.push(resolved(held.get(image)));
                 if (!asked.has(image))
                     unasked.push(image);
-            } else if (!completeOf.get.call(image)) {
+            } else if (!image.hasAttribute('data-address') && !completeOf.get.call(image)) {
                 addresses.push(srcOf.get.call(image));
             }
         }
@@ -184,7 +190,8 @@ function (reportInView) {
 
 QString PictureQueueScript(int batchSize, int batchesAtOnce)
 {
-    return QString::fromLatin1(Script).arg(batchSize).arg(batchesAtOnce);
+    return QString::fromLatin1(Script).arg(
+        QString::number(batchSize), QString::number(batchesAtOnce), QLatin1String(PageSchemeHandler::BatchQuery));
 }
 
 } // namespace tavo
