@@ -53,6 +53,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -188,17 +189,24 @@ double ChildrenCpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
+// Makes the thumbnails of the first count photos for cell, as the service
+// does without the shared cache.
+void MakeThumbnails(const std::vector<std::string>& photos, std::size_t count, QSize cell)
+{
+    for (std::size_t i = 0; i < count && i < photos.size(); ++i) {
+        std::FILE* file = std::fopen(photos[i].c_str(), "rb");
+        const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, cell, 1);
+        std::fclose(file);
+        benchmark::DoNotOptimize(thumbnail.jpeg.data());
+    }
+}
+
 void BM_ServiceAlone(benchmark::State& state)
 {
     const PhotoFolder& folder = Photos(kPhotos, state.range(0) == 1);
     for (auto _ : state) {
         const double start = CpuSeconds();
-        for (const std::string& photo : folder.photos) {
-            std::FILE* file = std::fopen(photo.c_str(), "rb");
-            const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, QSize(260, 192), 1);
-            std::fclose(file);
-            benchmark::DoNotOptimize(thumbnail.jpeg.data());
-        }
+        MakeThumbnails(folder.photos, folder.photos.size(), QSize(260, 192));
         const double seconds = CpuSeconds() - start;
         state.SetIterationTime(seconds);
         state.counters["photos_per_cpu_s"] = kPhotos / seconds;
@@ -243,6 +251,34 @@ tavo::ThumbnailSharedCache::Entry ReadEntryBack(
     return entry;
 }
 
+// A first run with the shared cache written into root (each photo's thumbnail
+// and its entry from the same rows) and a second run reading every entry back,
+// in CPU seconds; nothing when an entry was not written or not found (with
+// servedJpeg: found without the JPEG served). The entries' writing alone is
+// added to writing, when given.
+struct CacheRuns {
+    double first;
+    double second;
+};
+std::optional<CacheRuns> RunsWithSharedCache(
+    const PhotoFolder& folder, QSize cell, const QString& root, bool servedJpeg, double* writing = nullptr)
+{
+    const tavo::SharedThumbnailWriter writer(root);
+    double start = CpuSeconds();
+    for (const std::string& photo : folder.photos)
+        if (!MakeAndWriteEntry(writer, photo, cell, writing))
+            return std::nullopt;
+    const double first = CpuSeconds() - start;
+    start = CpuSeconds();
+    const tavo::ThumbnailSharedCache shared(root);
+    for (const std::string& photo : folder.photos) {
+        const tavo::ThumbnailSharedCache::Entry entry = ReadEntryBack(shared, photo, cell);
+        if (servedJpeg ? entry.jpeg.isEmpty() : !entry.Found())
+            return std::nullopt;
+    }
+    return CacheRuns { first, CpuSeconds() - start };
+}
+
 // The work of a first run with the shared cache written (the thumbnail, and
 // the entry reduced from the same rows, encoded and written), then of a second
 // run (the entry read back, checked, and its JPEG for the cell served), per CPU-second, beside
@@ -253,23 +289,13 @@ void BM_ServiceWithSharedCache(benchmark::State& state)
     const QSize cell(260, 192);
     for (auto _ : state) {
         tavo::test::TempFolder cache;
-        const QString root = QString::fromStdString(cache.Path());
-        const tavo::SharedThumbnailWriter writer(root);
-        double start = CpuSeconds();
-        for (const std::string& photo : folder.photos)
-            if (!MakeAndWriteEntry(writer, photo, cell)) {
-                state.SkipWithError("no entry written");
-                return;
-            }
-        const double first = CpuSeconds() - start;
-        start = CpuSeconds();
-        const tavo::ThumbnailSharedCache shared(root);
-        for (const std::string& photo : folder.photos)
-            if (!ReadEntryBack(shared, photo, cell).Found()) {
-                state.SkipWithError("an entry was not found");
-                return;
-            }
-        const double second = CpuSeconds() - start;
+        const std::optional<CacheRuns> runs
+            = RunsWithSharedCache(folder, cell, QString::fromStdString(cache.Path()), false);
+        if (!runs) {
+            state.SkipWithError("an entry was not written or not found");
+            return;
+        }
+        const auto [first, second] = *runs;
         state.SetIterationTime(first);
         state.counters["first_run_photos_per_cpu_s"] = kPhotos / first;
         state.counters["second_run_photos_per_cpu_s"] = kPhotos / second;
@@ -288,32 +314,18 @@ void BM_SmallPicturesWithSharedCache(benchmark::State& state)
     const PhotoFolder& folder = SmallPictures(kCount);
     const QSize cell(260, 192);
     for (auto _ : state) {
-        double start = CpuSeconds();
-        for (const std::string& photo : folder.photos) {
-            std::FILE* file = std::fopen(photo.c_str(), "rb");
-            benchmark::DoNotOptimize(tavo::MakeThumbnail(file, false, cell, 1).jpeg.data());
-            std::fclose(file);
-        }
+        const double start = CpuSeconds();
+        MakeThumbnails(folder.photos, folder.photos.size(), cell);
         const double alone = CpuSeconds() - start;
         tavo::test::TempFolder cache;
-        const QString root = QString::fromStdString(cache.Path());
-        const tavo::SharedThumbnailWriter writer(root);
         double writing = 0;
-        start = CpuSeconds();
-        for (const std::string& photo : folder.photos)
-            if (!MakeAndWriteEntry(writer, photo, cell, &writing)) {
-                state.SkipWithError("no entry written");
-                return;
-            }
-        const double first = CpuSeconds() - start;
-        start = CpuSeconds();
-        const tavo::ThumbnailSharedCache shared(root);
-        for (const std::string& photo : folder.photos)
-            if (ReadEntryBack(shared, photo, cell).jpeg.isEmpty()) {
-                state.SkipWithError("no served JPEG was found");
-                return;
-            }
-        const double second = CpuSeconds() - start;
+        const std::optional<CacheRuns> runs
+            = RunsWithSharedCache(folder, cell, QString::fromStdString(cache.Path()), true, &writing);
+        if (!runs) {
+            state.SkipWithError("an entry was not written, or found without its served JPEG");
+            return;
+        }
+        const auto [first, second] = *runs;
         std::uintmax_t bytes = 0;
         for (const auto& file : std::filesystem::recursive_directory_iterator(cache.Path()))
             if (file.is_regular_file())
@@ -792,12 +804,7 @@ double ThumbnailWorkSeconds(const PhotoFolder& folder)
     double least = 0;
     for (int round = 0; round < 3; ++round) {
         const double start = ThreadCpuSeconds();
-        for (std::size_t i = 0; i < sample; ++i) {
-            std::FILE* file = std::fopen(folder.photos[i].c_str(), "rb");
-            const tavo::Thumbnail thumbnail = tavo::MakeThumbnail(file, false, cell, 1);
-            std::fclose(file);
-            benchmark::DoNotOptimize(thumbnail.jpeg.data());
-        }
+        MakeThumbnails(folder.photos, sample, cell);
         const double seconds = ThreadCpuSeconds() - start;
         least = round == 0 ? seconds : std::min(least, seconds);
     }

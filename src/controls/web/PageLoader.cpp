@@ -9,19 +9,13 @@
 namespace tavo {
 namespace {
 
-// The view's first navigation, unless one has started already.
-void NavigateToBlank(WebView& view)
-{
-    if (!view.Loading())
-        view.Navigate2(QStringLiteral("about:blank"));
-}
-
 // The page to the view, the engine's first navigation started when it has
-// no document yet; a navigation the handler cancelled leaves the page out.
+// no document and none has started yet; a navigation the handler cancelled
+// leaves the page out.
 void StartPage(WebView& view, const QByteArray& page)
 {
-    if (!view.HasDocument())
-        NavigateToBlank(view);
+    if (!view.HasDocument() && !view.Loading())
+        view.Navigate2(QStringLiteral("about:blank"));
     if (view.HasDocument() || view.Loading())
         view.LoadPage(page);
 }

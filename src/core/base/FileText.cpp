@@ -2,7 +2,7 @@
 
 namespace tavo {
 
-int DecodeUtf8At(const std::string& bytes, std::size_t pos, char32_t& codePoint)
+int DecodeUtf8At(std::string_view bytes, std::size_t pos, char32_t& codePoint)
 {
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byteAt(pos);

@@ -18,7 +18,7 @@ QString DisplayText(const std::string& bytes);
 
 // Decodes one UTF-8 sequence at bytes[pos]; returns its length and sets
 // codePoint, or returns 0 when the sequence there is not valid UTF-8.
-int DecodeUtf8At(const std::string& bytes, std::size_t pos, char32_t& codePoint);
+int DecodeUtf8At(std::string_view bytes, std::size_t pos, char32_t& codePoint);
 
 // True when every byte is ASCII, which reads the same in UTF-8, CP950 and as
 // UTF-16 units: the common name that needs no conversion.

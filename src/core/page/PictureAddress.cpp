@@ -10,7 +10,7 @@ namespace {
 
 constexpr char RawQueryPrefix[] = "file=";
 
-bool IsValidUtf8(const std::string& bytes, std::size_t from)
+bool IsValidUtf8(std::string_view bytes, std::size_t from)
 {
     char32_t codePoint = 0;
     for (std::size_t pos = from; pos < bytes.size();) {
@@ -96,7 +96,7 @@ void FolderAddresses::Append(std::string& out, std::string_view name) const
 {
     // No UTF-8 sequence spans the '/', so the path is UTF-8 when both
     // parts are.
-    if (folderIsUtf8_ && (IsAscii(name) || IsValidUtf8(std::string(name), 0))) {
+    if (folderIsUtf8_ && (IsAscii(name) || IsValidUtf8(name, 0))) {
         out += encodedFolder_;
         AppendPercentEncoded(out, name, 0);
         return;

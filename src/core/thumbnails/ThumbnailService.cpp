@@ -57,9 +57,7 @@ struct ThumbnailService::Queue {
         ThumbnailKey key;
         QByteArray bytes;
     };
-    struct Job {
-        ThumbnailKey key;
-        QByteArray bytes;
+    struct Job : Queued {
         Flag pageLeft; // set once the job's page is left
     };
 
@@ -95,7 +93,7 @@ struct ThumbnailService::Queue {
                 if (taken.contains(queued.bytes))
                     continue;
                 taken.insert(queued.bytes);
-                return Job { std::move(queued.key), std::move(queued.bytes), pageLeft };
+                return Job { std::move(queued), pageLeft };
             }
         }
         return std::nullopt;
