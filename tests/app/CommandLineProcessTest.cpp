@@ -355,7 +355,9 @@ TEST_F(CommandLineProcessTest, ASettingsFileThatIsNoRegularFileIsMissingAndTheSt
     ASSERT_GT(kept.rlim_max, 256u);
     for (const bool fifo : { true, false }) {
         ASSERT_EQ(fifo ? mkfifo(settings.c_str(), 0644) : mkdir(settings.c_str(), 0755), 0);
-        const struct rlimit low { 256, kept.rlim_max };
+        const struct rlimit low {
+            256, kept.rlim_max
+        };
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
         Program program(temp.Path(), { folder }, true, { "LANG=C", "LC_ALL=C", "LANGUAGE=" });
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &kept), 0);

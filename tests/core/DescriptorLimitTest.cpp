@@ -14,7 +14,9 @@ int RaisedInChild(rlim_t soft, rlim_t hard)
 {
     const pid_t child = fork();
     if (child == 0) {
-        const struct rlimit low { soft, hard };
+        const struct rlimit low {
+            soft, hard
+        };
         if (setrlimit(RLIMIT_NOFILE, &low) != 0)
             _exit(2);
         const rlim_t reported = RaiseDescriptorLimit();
