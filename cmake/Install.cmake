@@ -84,10 +84,14 @@ include(CPack)
 
 # An installed program keeps its settings in the user's configuration folder,
 # never beside itself: it knows itself installed by the binary folders it is
-# installed into, this build's and the package's.
+# installed into, this build's and the package's, and by its desktop entry
+# installed beside them (any prefix, a DESTDIR too).
+file(RELATIVE_PATH TAVO_INSTALLED_ENTRY ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/applications/${TAVO_APP_ID}.desktop)
 set_property(SOURCE src/core/settings/SettingsFile.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   TAVO_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}"
-  TAVO_PACKAGE_BINDIR="${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
+  TAVO_PACKAGE_BINDIR="${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+  TAVO_INSTALLED_ENTRY="${TAVO_INSTALLED_ENTRY}")
 
 # The installed files validate and the installed program runs (scripts/test).
 if(TAVO_BUILD_TESTS)

@@ -247,6 +247,17 @@ TEST(SettingsFile, AnInstalledProgramNeverKeepsItsSettingsBesideItself)
     test::WriteWholeFile(program + "/TAVOPhoto.ini", "[SmallIcon]\nPics_In_Row=7\n");
     ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
     EXPECT_EQ(SettingsFileIn(program), program + "/TAVOPhoto.ini");
+
+    // Installed into a prefix of the user's own (or staged in a DESTDIR):
+    // the desktop entry beside the binary folder says so.
+    const std::string bin = temp.MakeFolder("prefix/bin");
+    test::WriteWholeFile(bin + "/TAVOPhoto.ini", "[SmallIcon]\nPics_In_Row=7\n");
+    EXPECT_EQ(SettingsFileIn(bin), bin + "/TAVOPhoto.ini");
+    temp.MakeFolder("prefix/share/applications");
+    temp.WriteFile("prefix/share/applications/io.github.tavophoto.TAVOPhoto.desktop", "[Desktop Entry]\n");
+    EXPECT_TRUE(HasInstalledDesktopEntry(bin));
+    EXPECT_EQ(SettingsFileIn(bin), user);
+
     if (geteuid() != 0)
         GTEST_SKIP() << "running as another user needs root (CI runs as root)";
 

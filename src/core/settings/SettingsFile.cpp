@@ -91,6 +91,17 @@ bool IsInstalledProgramFolder(const std::string& programFolder, uid_t folderOwne
     return false;
 }
 
+bool HasInstalledDesktopEntry(const std::string& programFolder)
+{
+#ifdef TAVO_INSTALLED_ENTRY
+    struct stat info { };
+    return stat((programFolder + "/" + TAVO_INSTALLED_ENTRY).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+#else
+    (void)programFolder;
+    return false;
+#endif
+}
+
 std::string UserSettingsFile()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -103,7 +114,8 @@ std::string UserSettingsFile()
 std::string SettingsFileIn(const std::string& programFolder)
 {
     struct stat folder { };
-    if (stat(programFolder.c_str(), &folder) != 0 || IsInstalledProgramFolder(programFolder, folder.st_uid, geteuid()))
+    if (stat(programFolder.c_str(), &folder) != 0 || IsInstalledProgramFolder(programFolder, folder.st_uid, geteuid())
+        || HasInstalledDesktopEntry(programFolder))
         return UserSettingsFile();
     const std::string besideProgram = programFolder + "/" + FileName;
     // A file beside the program holds its settings even where the folder

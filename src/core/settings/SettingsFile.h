@@ -47,6 +47,12 @@ StoredSettings ReadSettings(const IniFile& file);
 // owner, user the effective uid.
 bool IsInstalledProgramFolder(const std::string& programFolder, uid_t folderOwner, uid_t user);
 
+// Whether programFolder is laid out as an install: the program's desktop
+// entry installed in the data folder beside it (../share/applications).
+// That tells an install into any prefix, or a DESTDIR's staging, from a
+// build folder, which has none.
+bool HasInstalledDesktopEntry(const std::string& programFolder);
+
 // $XDG_CONFIG_HOME/TAVOPhoto.ini, or ~/.config/TAVOPhoto.ini without it.
 std::string UserSettingsFile();
 
