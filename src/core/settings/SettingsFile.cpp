@@ -35,9 +35,16 @@ std::string ExecutableFolder()
 
 } // namespace
 
+SettingNumberFit FitOfSettingNumber(std::int32_t number, std::int32_t largest)
+{
+    return number < kLeastSettingNumber ? SettingNumberFit::BelowLeast
+        : number > largest              ? SettingNumberFit::AboveLargest
+                                        : SettingNumberFit::Fits;
+}
+
 std::int32_t SettingNumberOr(std::optional<std::int32_t> number, std::int32_t fallback, std::int32_t largest)
 {
-    return number && *number >= kLeastSettingNumber && *number <= largest ? *number : fallback;
+    return number && FitOfSettingNumber(*number, largest) == SettingNumberFit::Fits ? *number : fallback;
 }
 
 StoredSettings ReadSettings(const IniFile& file)

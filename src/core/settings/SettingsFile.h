@@ -27,6 +27,9 @@ struct ViewerSettings {
 constexpr std::int32_t kLeastSettingNumber = 1;
 constexpr std::int32_t kLargestThumbSize = 2048;
 constexpr std::int32_t kNoLargestSetting = std::numeric_limits<std::int32_t>::max();
+enum class SettingNumberFit { Fits, BelowLeast, AboveLargest };
+// The one rule the reader and the save share.
+SettingNumberFit FitOfSettingNumber(std::int32_t number, std::int32_t largest = kNoLargestSetting);
 // number, or fallback when there is none or it is below 1 or above largest.
 std::int32_t SettingNumberOr(
     std::optional<std::int32_t> number, std::int32_t fallback, std::int32_t largest = kNoLargestSetting);

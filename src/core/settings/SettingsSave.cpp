@@ -20,16 +20,16 @@ std::int32_t SettingNumberOf(const std::string& text, const char* what, std::int
     if (!number)
         throw AppError(
             FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid integer value"), { text }));
+    const SettingNumberFit fit = FitOfSettingNumber(*number, largest);
+    if (fit == SettingNumberFit::Fits)
+        return *number;
     const std::string name = QCoreApplication::translate("SettingsSave", what).toStdString();
-    if (*number < kLeastSettingNumber)
+    if (fit == SettingNumberFit::BelowLeast)
         throw AppError(
             FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid %2: it must be at least %3"),
                 { text, name, std::to_string(kLeastSettingNumber) }));
-    if (*number > largest)
-        throw AppError(
-            FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid %2: it must be at most %3"),
-                { text, name, std::to_string(largest) }));
-    return *number;
+    throw AppError(FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid %2: it must be at most %3"),
+        { text, name, std::to_string(largest) }));
 }
 
 struct Key {
