@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -296,6 +297,13 @@ TEST(SettingsFile, TheFirstSaveOfANewAccountMakesItsConfigurationFolder)
         const ScopedEnvironment environment { { "HOME", home.c_str() }, { "XDG_CONFIG_HOME", nullptr } };
         const std::string path = UserSettingsFile();
         ASSERT_EQ(path, home + "/.config/TAVOPhoto.ini");
+        {
+            // Without HOME: the account's home, never a .config at the root.
+            const ScopedEnvironment noHome { { "HOME", nullptr } };
+            const passwd* account = getpwuid(geteuid());
+            ASSERT_NE(account, nullptr);
+            EXPECT_EQ(UserSettingsFile(), std::string(account->pw_dir) + "/.config/TAVOPhoto.ini");
+        }
         SaveSettings(path, shown, typed);
         EXPECT_EQ(ModeOf(home + "/.config"), 0700u);
         const StoredSettings stored = ReadSettings(IniFile::Load(path));

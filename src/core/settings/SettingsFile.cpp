@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,7 +116,12 @@ std::string UserSettingsFile()
     if (config && *config == '/')
         return std::string(config) + "/" + FileName;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "") + "/.config/" + FileName;
+    // Without HOME the account's own home, rather than a .config made at /.
+    if (!home || *home != '/') {
+        const passwd* account = getpwuid(geteuid());
+        home = account && account->pw_dir ? account->pw_dir : "";
+    }
+    return std::string(home) + "/.config/" + FileName;
 }
 
 std::string SettingsFileIn(const std::string& programFolder)

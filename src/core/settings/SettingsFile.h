@@ -56,7 +56,8 @@ bool IsInstalledProgramFolder(const std::string& programFolder, uid_t folderOwne
 // build folder, which has none.
 bool HasInstalledDesktopEntry(const std::string& programFolder);
 
-// $XDG_CONFIG_HOME/TAVOPhoto.ini, or ~/.config/TAVOPhoto.ini without it.
+// $XDG_CONFIG_HOME/TAVOPhoto.ini, or ~/.config/TAVOPhoto.ini without it (the
+// account's home from the password database when HOME is not set).
 std::string UserSettingsFile();
 
 // The settings file of a program in programFolder, for reading and for
