@@ -36,6 +36,9 @@ add_custom_command(OUTPUT ${TAVO_GENERATED}/TAVOPhoto.1.gz ${TAVO_GENERATED}/cha
   DEPENDS ${TAVO_GENERATED}/TAVOPhoto.1 ${TAVO_GENERATED}/changelog)
 add_custom_target(tavo_desktop_files ALL
   DEPENDS ${icon_files} ${TAVO_GENERATED}/TAVOPhoto.1.gz ${TAVO_GENERATED}/changelog.gz)
+# What is installed is made with the program: `cmake --install` after a build
+# of the program alone (scripts/run) finds the icons and the manual page.
+add_dependencies(TAVOPhoto tavo_desktop_files)
 
 install(TARGETS TAVOPhoto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TAVO_GENERATED}/${TAVO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -71,11 +74,24 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Two needs no linked library names: the web engine's helper process
 # (QtWebEngineProcess) and, for the Chinese texts, a CJK font.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin")
-# Qt's own translations: its dialogs and standard buttons in the user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+# Qt's own translations: its dialogs and standard buttons in the user's
+# language; on a Wayland desktop the program does not start without Qt's
+# Wayland platform plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n, qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
+
+# An installed program keeps its settings in the user's configuration folder,
+# never beside itself: it knows itself installed by the binary folders it is
+# installed into, this build's and the package's, and by its desktop entry
+# installed beside them (any prefix, a DESTDIR too).
+file(RELATIVE_PATH TAVO_INSTALLED_ENTRY ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/applications/${TAVO_APP_ID}.desktop)
+set_property(SOURCE src/core/settings/SettingsFile.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  TAVO_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}"
+  TAVO_PACKAGE_BINDIR="${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+  TAVO_INSTALLED_ENTRY="${TAVO_INSTALLED_ENTRY}")
 
 # The installed files validate and the installed program runs (scripts/test).
 if(TAVO_BUILD_TESTS)

@@ -212,6 +212,14 @@ The folder does not exist. Create it?</translation>
         <source>A setting cannot hold a line break</source>
         <translation>A setting cannot hold a line break</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file; it is read as missing</source>
+        <translation>%1 is not a regular file; it is read as missing</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes; it is read as missing</source>
+        <translation>%1 is larger than %2 bytes; it is read as missing</translation>
+    </message>
 </context>
 <context>
     <name>JpegErrorText</name>
@@ -304,6 +312,10 @@ The folder does not exist. Create it?</translation>
     <message>
         <source>&apos;%1&apos; is not a valid %2: it must be at least %3</source>
         <translation>&apos;%1&apos; is not a valid %2: it must be at least %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid %2: it must be at most %3</source>
+        <translation>&apos;%1&apos; is not a valid %2: it must be at most %3</translation>
     </message>
     <message>
         <source>thumbnail width</source>

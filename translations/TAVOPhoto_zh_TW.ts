@@ -211,6 +211,14 @@ The folder does not exist. Create it?</source>
         <source>A setting cannot hold a line break</source>
         <translation>設定值不能含有換行</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file; it is read as missing</source>
+        <translation>%1 不是一般檔案，當作不存在</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes; it is read as missing</source>
+        <translation>%1 大於 %2 位元組，當作不存在</translation>
+    </message>
 </context>
 <context>
     <name>JpegErrorText</name>
@@ -302,6 +310,10 @@ The folder does not exist. Create it?</source>
     <message>
         <source>&apos;%1&apos; is not a valid %2: it must be at least %3</source>
         <translation>「%1」不是有效的%2：至少必須是 %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid %2: it must be at most %3</source>
+        <translation>「%1」不是有效的%2：最多只能是 %3</translation>
     </message>
     <message>
         <source>thumbnail width</source>

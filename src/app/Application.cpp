@@ -6,6 +6,7 @@
 #include "core/base/AppError.h"
 #include "core/base/Translation.h"
 #include "core/pictures/BitmapMemory.h"
+#include "core/processes/DescriptorLimit.h"
 #include "core/start/CommandLine.h"
 #include "core/start/SoftwareRenderer.h"
 #include "core/start/StartPlace.h"
@@ -59,6 +60,8 @@ void PrepareProcess()
     // information is left out. Warnings and errors still show, and
     // QT_LOGGING_RULES, read after these rules, can show the rest.
     QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
+    // Before the engine starts, so it and its helper processes inherit it.
+    RaiseDescriptorLimit();
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -12,15 +12,14 @@
 
 namespace tavo {
 
-void TMainForm::ApplyWindowPlace()
+void TMainForm::ApplyWindowPlace(const IniFile& settingsFile)
 {
     // The left panel keeps its controls whole: the drive box and the gear
     // end at its right edge.
     Panel1->setMinimumWidth(Panel2->childrenRect().right() + 1);
 
-    PlaceFile = SettingsFilePath();
     const WindowPlace defaults { QRect(pos(), size()), true, DesignedLeftPanel };
-    Place = ReadWindowPlace(IniFile::Load(PlaceFile), defaults);
+    Place = ReadWindowPlace(settingsFile, defaults);
     const WindowPlace& place = Place.place;
 
     // Within the screen it opens on, whatever that screen or its scale

@@ -9,6 +9,7 @@
 #include "core/files/IniFile.h"
 #include "core/files/Volumes.h"
 #include "core/page/FolderPage.h"
+#include "core/settings/SharedThumbnailSetting.h"
 
 #include <QCloseEvent>
 #include <QPixmap>
@@ -34,7 +35,12 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     DriveComboBox1->SetVolumes(volumes);
     DirectoryListBox1->SetVolumes(volumes);
     ApplyDesignedLook();
-    ApplyWindowPlace();
+    // Read once, for every setting it holds: each open of a file named like
+    // it is another chance for it to hang or change between readers.
+    PlaceFile = SettingsFilePath();
+    const IniFile settingsFile = ReadSettingsFile(PlaceFile);
+    IconView->SetWritesSharedThumbnails(WritesSharedThumbnails(settingsFile));
+    ApplyWindowPlace(settingsFile);
     ConnectHandlers();
 
     Viewer.DefaultFolder.clear();
@@ -44,7 +50,7 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     // The engine starts while the settings are read and the start folder is
     // scanned; the folder page's hand-over waits for it.
     HandOverFirstPage(*PageLines, *IconView);
-    LoadSettings(startFolder);
+    LoadSettings(settingsFile, startFolder);
 }
 
 TMainForm::~TMainForm() = default;
@@ -153,9 +159,9 @@ void TMainForm::BuildFolderPage()
     HandOverPage(*PageLines, *IconView);
 }
 
-void TMainForm::LoadSettings(const std::string& startFolder)
+void TMainForm::LoadSettings(const IniFile& settingsFile, const std::string& startFolder)
 {
-    const StoredSettings stored = ReadSettings(IniFile::Load(SettingsFilePath()));
+    const StoredSettings stored = ReadSettings(settingsFile);
     Viewer = stored.settings;
     {
         // Each move of the folder list raises its change, and each change

@@ -39,9 +39,9 @@ public:
 
     // The thumbnail page of the folder list's folder, in the web view.
     void BuildFolderPage();
-    // Reads the settings file and puts the window on the start folder, or on
-    // startFolder when one is given.
-    void LoadSettings(const std::string& startFolder = {});
+    // Takes the settings from the settings file as read at start and puts
+    // the window on the start folder, or on startFolder when one is given.
+    void LoadSettings(const IniFile& settingsFile, const std::string& startFolder = {});
     // Views a picture of the folder list's folder as a click on its label does.
     void ViewFolderPicture(const std::string& name);
 
@@ -115,7 +115,7 @@ private:
     void ConnectSelectionHandlers();
     // Where the window opens and what of it is kept at close
     // (MainFormPlace.cpp).
-    void ApplyWindowPlace();
+    void ApplyWindowPlace(const IniFile& settingsFile);
     void KeepWindowPlace();
 
     std::unique_ptr<tavo::PageLines> PageLines;

@@ -9,8 +9,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +147,8 @@ public:
         }
         return false;
     }
+
+    pid_t Pid() const { return pid_; }
 
     std::string out;
     std::string err;
@@ -318,6 +323,55 @@ TEST_F(CommandLineProcessTest, APathThatCannotBeOpenedIsNamedOnStandardError)
     EXPECT_TRUE(two.ReadUntil("ignored: '" + notes + "'")) << two.err;
     // Nothing is written beside the program: the settings file is only read.
     EXPECT_EQ(test::FolderNames(temp.Path()), (std::set<std::string> { "TAVOPhoto", "notes.txt" }));
+}
+
+// The soft limit on open descriptors of a running process, from /proc.
+rlim_t SoftDescriptorLimitOf(pid_t pid)
+{
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    std::string line;
+    while (std::getline(limits, line)) {
+        if (line.rfind("Max open files", 0) == 0) {
+            std::istringstream numbers(line.substr(std::strlen("Max open files")));
+            rlim_t soft = 0;
+            numbers >> soft;
+            return soft;
+        }
+    }
+    return 0;
+}
+
+// A FIFO as the settings file held the start before any window until
+// someone wrote into it; a folder is no settings file either. Each counts as
+// missing, said once, and the start goes on. It is started as under
+// `ulimit -n 256`, and raises its soft descriptor limit to the hard one.
+TEST_F(CommandLineProcessTest, ASettingsFileThatIsNoRegularFileIsMissingAndTheStartGoesOn)
+{
+    const std::string folder = temp.MakeFolder("pictures");
+    test::WriteJpeg(folder + "/a.jpg", 40, 30);
+    const std::string settings = temp.Path() + "/TAVOPhoto.ini";
+    struct rlimit kept { };
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &kept), 0);
+    ASSERT_GT(kept.rlim_max, 256u);
+    for (const bool fifo : { true, false }) {
+        ASSERT_EQ(fifo ? mkfifo(settings.c_str(), 0644) : mkdir(settings.c_str(), 0755), 0);
+        const struct rlimit low {
+            256, kept.rlim_max
+        };
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        Program program(temp.Path(), { folder }, true, { "LANG=C", "LC_ALL=C", "LANGUAGE=" });
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &kept), 0);
+        // Started: the folder's page has a render process.
+        const bool started = test::WaitFor([&] { return program.RunsProcessWith("--type=renderer"); }, 120000);
+        EXPECT_EQ(SoftDescriptorLimitOf(program.Pid()), kept.rlim_max) << "fifo " << fifo;
+        program.ReadUntil("", 1000);
+        ASSERT_TRUE(started) << "fifo " << fifo << ": no render process; standard error:\n" << program.err;
+        const std::string line = "TAVOPhoto: " + settings + " is not a regular file; it is read as missing\n";
+        const std::size_t first = program.err.find(line);
+        EXPECT_NE(first, std::string::npos) << program.err;
+        EXPECT_EQ(program.err.find(line, first + 1), std::string::npos) << "said more than once:\n" << program.err;
+        ASSERT_EQ(fifo ? unlink(settings.c_str()) : rmdir(settings.c_str()), 0);
+    }
 }
 
 TEST_F(CommandLineProcessTest, ANormalStartPrintsNothingButWarningsStillDo)

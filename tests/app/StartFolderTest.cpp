@@ -56,6 +56,40 @@ TEST_F(StartFolderTest, StartsOnDefaultPathWithTheFilesSettings)
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// The settings file is read once at start, and that one reading gives every
+// setting: the thumbnails' sizes, the window's place and the switch for the
+// shared thumbnail cache, which the thumbnail service gets from the window.
+TEST_F(StartFolderTest, OneReadingOfTheSettingsFileGivesEverySetting)
+{
+    const std::string photos = temp.MakeFolder("photos");
+    test::WriteJpeg(photos + "/a.jpg", 1600, 1200);
+    const QByteArray keptCacheHome = qgetenv("XDG_CACHE_HOME");
+    for (const bool writes : { false, true }) {
+        const test::TempFolder cache;
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path()));
+        {
+            auto form = Start(std::string("[SmallIcon]\nPicsize_W=200\n[Window]\nMaximized=0\nWidth=700\n")
+                + "[Thumbnails]\nWriteSharedCache=" + (writes ? "1" : "0") + "\n[General]\nDefault_Path=" + photos
+                + "\n");
+            EXPECT_EQ(form->Settings().ThumbWidth, 200);
+            EXPECT_FALSE(form->windowState().testFlag(Qt::WindowMaximized));
+            EXPECT_EQ(form->normalGeometry().width(), 700);
+            QWebEnginePage* page = form->IconView->Page();
+            EXPECT_TRUE(test::WaitFor([&] {
+                return RunJs(page,
+                    "document.images.length == 1 && document.images[0].complete"
+                    " && document.images[0].naturalWidth > 0")
+                    .toBool();
+            })) << "writes "
+                << writes;
+            // Its thumbnail service's work ends with it, writes included.
+        }
+        const bool written = !test::FolderNames(cache.Path()).empty();
+        EXPECT_EQ(written, writes);
+    }
+    qputenv("XDG_CACHE_HOME", keptCacheHome);
+}
+
 // The start scans the folder and hands its page over once, after the empty
 // first page: for a big folder every extra hand-over is another scan, and
 // the thumbnail work started for the page before it is thrown away.

@@ -474,15 +474,42 @@ TEST(FolderPage, LabelsRoundTheSizeToTheNearestTenthTiesToEven)
     EXPECT_EQ(ThumbnailLabel("big.jpg", 1000000000 + 24), "big.jpg  (976562.5kb)");
 }
 
-TEST(FolderPage, FileSizeOfReadsTheLow32BitsAndZeroForWhatCannotBeOpened)
+TEST(FolderPage, FileSizeOfReadsAll64BitsAndZeroForWhatCannotBeOpened)
 {
     TempFolder temp;
     EXPECT_EQ(FileSizeOf(temp.WriteFile("a.bin", std::string(1536, 'x'))), 1536);
     EXPECT_EQ(FileSizeOf(temp.Path() + "/missing.jpg"), 0);
     EXPECT_EQ(FileSizeOf(temp.Path()), 0);
+    // The low 32 bits alone gave 5 here, and a file from 2 GiB on a negative size.
     const std::string sparse = temp.Path() + "/sparse.bin";
     ASSERT_EQ(truncate(temp.WriteFile("sparse.bin", "").c_str(), (off_t(1) << 32) + 5), 0);
-    EXPECT_EQ(FileSizeOf(sparse), 5);
+    EXPECT_EQ(FileSizeOf(sparse), (std::int64_t(1) << 32) + 5);
+}
+
+// Sparse files take no room, so a page can list pictures of many gigabytes.
+TEST(FolderPage, LabelsPicturesOf2GiBAndMoreWithTheirWholeSize)
+{
+    TempFolder temp;
+    const std::pair<const char*, std::pair<off_t, const char*>> cases[] = {
+        { "a2.jpg", { off_t(1) << 31, "a2.jpg  (2097152.0kb)" } },
+        { "b3.jpg", { off_t(3) << 30, "b3.jpg  (3145728.0kb)" } },
+        { "c5.jpg", { (off_t(5) << 30) + 512, "c5.jpg  (5242880.5kb)" } },
+        { "d4.jpg", { (off_t(1) << 32) - 1, "d4.jpg  (4194304.0kb)" } },
+    };
+    for (const auto& [name, file] : cases)
+        ASSERT_EQ(truncate(temp.WriteFile(name, "").c_str(), file.first), 0) << name;
+    PageLines lines;
+    Big5Encoder encoder;
+    ScanFolder(lines, temp.Path(), ViewerSettings(), encoder);
+    std::vector<std::string> labels;
+    for (const std::string_view line : lines) {
+        const std::size_t at = line.find("<font size='2'>");
+        if (at != std::string::npos)
+            labels.emplace_back(line.substr(at + 15));
+    }
+    ASSERT_EQ(labels.size(), std::size(cases));
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i], cases[i].second.second);
 }
 
 } // namespace

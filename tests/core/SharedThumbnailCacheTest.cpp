@@ -507,12 +507,14 @@ TEST(SharedThumbnailCache, TheSettingTurnsWritingOffAndIsOnWithoutIt)
     for (const Case& c : cases) {
         EXPECT_EQ(WritesSharedThumbnails(IniFile::Parse(c.ini)), c.writes) << c.ini;
 
-        // The program's own service reads the setting from its settings file.
+        // The program's own service, told what its settings file says as the
+        // main window tells it.
         TempFolder home;
         ScopedSettingsFile settings(home.WriteFile("TAVOPhoto.ini", c.ini));
         qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(home.Path() + "/cache"));
         {
             ThumbnailService service;
+            service.SetWriteSharedCache(WritesSharedThumbnails(ReadSettingsFile(SettingsFilePath())));
             EXPECT_FALSE(Serve(service, path).isEmpty());
         }
         const bool written = !ReadPng(EntryPath(home.Path() + "/cache/thumbnails", "large", path)).isNull();

@@ -38,5 +38,24 @@ TEST(SizeText, WritesWhatPrintfWrites)
     }
 }
 
+// Sizes are 64 bits: from 2 GiB on the 32-bit size was negative. Up to 2^53
+// the double printf is given is exact, so it is still the measure.
+TEST(SizeText, WritesWhatPrintfWritesForSizesOf64Bits)
+{
+    std::vector<std::int64_t> sizes = { std::int64_t(1) << 31, (std::int64_t(1) << 31) + 512,
+        (std::int64_t(1) << 32) - 1, std::int64_t(3) << 30, (std::int64_t(5) << 30) + 768, std::int64_t(1) << 53 };
+    for (std::int64_t size = std::int64_t(1) << 31; size < (std::int64_t(1) << 53); size = size * 3 + 1023)
+        sizes.push_back(size);
+    for (const std::int64_t size : sizes) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%8.1fkb", double(size) * 0.0009765625);
+        ASSERT_EQ(SizeText(size, 8), printed) << size;
+    }
+    EXPECT_EQ(SizeText(std::int64_t(3) << 30), "3145728.0kb");
+    // The largest sizes do not overflow on the way.
+    EXPECT_EQ(SizeText(std::numeric_limits<std::int64_t>::max()), "9007199254740992.0kb");
+    EXPECT_EQ(SizeText(std::numeric_limits<std::int64_t>::min()), "-9007199254740992.0kb");
+}
+
 } // namespace
 } // namespace tavo

@@ -2,12 +2,14 @@
 
 #include "controls/StringGrid.h"
 #include "core/base/SizeText.h"
+#include "core/files/FileSize.h"
 #include "core/files/FolderEntries.h"
 #include "support/TestFiles.h"
 
 #include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tavo {
 namespace {
@@ -180,6 +182,24 @@ TEST_F(SelectionListTest, TotalsReadEverySizeFromDisk)
     EXPECT_EQ(TotalSizesCaption(totals), QString::fromUtf8("大小： 1.0Mb"));
     EXPECT_EQ(TotalFilesCaption(SelectionTotals()), QString::fromUtf8("現選取了 0 個檔案"));
     EXPECT_EQ(TotalSizesCaption(SelectionTotals()), QString::fromUtf8("大小： 0.0Mb"));
+}
+
+// A sparse 3 GiB and 5 GiB file: the rows and the total as the window makes
+// them, from the files' sizes, in 64 bits (32 made them negative).
+TEST_F(SelectionListTest, RowsAndTotalsOfPicturesOfGigabytes)
+{
+    test::TempFolder temp;
+    const std::pair<const char*, off_t> files[] = { { "three.jpg", off_t(3) << 30 }, { "five.jpg", off_t(5) << 30 } };
+    for (const auto& [name, size] : files) {
+        const std::string path = temp.WriteFile(name, "");
+        ASSERT_EQ(truncate(path.c_str(), size), 0) << name;
+        ASSERT_TRUE(AddToSelection(grid, name, SizeText(FileSizeOf(path)), temp.Path()));
+    }
+    EXPECT_EQ(Rows(),
+        (std::vector<std::string> { "three.jpg|3145728.0kb|" + temp.Path(), "five.jpg|5242880.0kb|" + temp.Path() }));
+    const SelectionTotals totals = CountSelection(grid);
+    EXPECT_EQ(totals.bytes, std::int64_t(8) << 30);
+    EXPECT_EQ(TotalSizesCaption(totals), QString::fromUtf8("大小： 8192.0Mb"));
 }
 
 TEST(SelectionSizeText, OneDecimalAndNoBlanks)

@@ -143,6 +143,10 @@ TEST_F(IniFormTest, ABadNumberOrAnUnwritableFileChangesNothingAndKeepsTheDialogO
         { "PicWidth", "0", "'0' is not a valid thumbnail width: it must be at least 1." },
         { "PicHeight", "-5", "'-5' is not a valid thumbnail height: it must be at least 1." },
         { "PicCol", "0", "'0' is not a valid number of pictures per row: it must be at least 1." },
+        // Thumbnails no page can hold: 99999 made one 100,021 pixels wide.
+        { "PicWidth", "99999", "'99999' is not a valid thumbnail width: it must be at most 2048." },
+        { "PicHeight", "2147483647", "'2147483647' is not a valid thumbnail height: it must be at most 2048." },
+        { "PicWidth", "$801", "'$801' is not a valid thumbnail width: it must be at most 2048." },
     };
     for (const Case& c : cases) {
         messages.messages.clear();

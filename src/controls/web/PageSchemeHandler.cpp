@@ -95,6 +95,11 @@ PageSchemeHandler::PageSchemeHandler(QObject* parent)
 
 PageSchemeHandler::~PageSchemeHandler() = default;
 
+void PageSchemeHandler::SetWritesSharedThumbnails(bool write)
+{
+    thumbnails_->SetWriteSharedCache(write);
+}
+
 std::optional<ListedPicture> PageSchemeHandler::Listed(const QUrl& url) const
 {
     if (url.scheme() != QLatin1String(Scheme) || url.hasFragment())

@@ -45,6 +45,8 @@ public:
     const QUrl& PageUrl() const { return pageUrl_; }
     // The display's, for the thumbnails of the pages to come.
     void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }
+    // Whether the thumbnails made from now on go into the shared cache too.
+    void SetWritesSharedThumbnails(bool write);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
     // Has the thumbnails of the current page's pictures at these addresses
     // (the ones in view, as the page resolved them) made before the others.

@@ -192,6 +192,11 @@ bool WebView::ShowsPage() const
     return layers_->currentWidget() == view_;
 }
 
+void WebView::SetWritesSharedThumbnails(bool write)
+{
+    handler_->SetWritesSharedThumbnails(write);
+}
+
 void WebView::Navigate2(const QString& url)
 {
     // The engine does not ask before every navigation ("about:blank" among

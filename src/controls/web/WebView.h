@@ -77,6 +77,9 @@ public:
     RequestGuard* Guard() const { return guard_; }
     // The page is shown, not the message that it cannot be.
     bool ShowsPage() const;
+    // Whether the thumbnails made from now on are written into the desktop's
+    // shared cache (the settings file's say, read once at start).
+    void SetWritesSharedThumbnails(bool write);
 
 signals:
     // A load the view started has finished (ok is false when it failed).

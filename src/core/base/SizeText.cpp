@@ -5,20 +5,22 @@
 
 namespace tavo {
 
-void AppendSizeText(std::string& out, std::int32_t size, int width)
+void AppendSizeText(std::string& out, std::int64_t size, int width)
 {
     // What "%*.1fkb" prints for size / 1024, which a big folder asks for per
     // file: the quotient is exact in binary, so printf rounds its tenths half
     // to even, and it writes the locale's decimal point.
-    const std::int64_t magnitude = size < 0 ? -std::int64_t(size) : std::int64_t(size);
-    std::int64_t tenths = magnitude * 10 / 1024;
-    const std::int64_t rest = magnitude * 10 % 1024;
+    // Unsigned, and the whole kilobytes apart from the rest: no size of 64
+    // bits overflows on the way.
+    const std::uint64_t magnitude = size < 0 ? 0 - std::uint64_t(size) : std::uint64_t(size);
+    std::uint64_t tenths = magnitude / 1024 * 10 + magnitude % 1024 * 10 / 1024;
+    const std::uint64_t rest = magnitude % 1024 * 10 % 1024;
     if (rest > 512 || (rest == 512 && tenths % 2 == 1))
         ++tenths;
     // The whole kilobytes' digits, written backwards from the end.
     char digits[24];
     char* first = digits + sizeof digits;
-    std::int64_t whole = tenths / 10;
+    std::uint64_t whole = tenths / 10;
     do {
         *--first = char('0' + whole % 10);
         whole /= 10;
@@ -41,7 +43,7 @@ void AppendSizeText(std::string& out, std::int32_t size, int width)
     out += "kb";
 }
 
-std::string SizeText(std::int32_t size, int width)
+std::string SizeText(std::int64_t size, int width)
 {
     std::string text;
     AppendSizeText(text, size, width);

@@ -8,9 +8,9 @@ namespace tavo {
 // A file's size as the program shows it: kilobytes with one decimal, then
 // "kb" ("1.5kb" in a selection row). With width, the number is right-aligned
 // in that many places, as a thumbnail's label has it ("     1.5kb").
-std::string SizeText(std::int32_t size, int width = 0);
+std::string SizeText(std::int64_t size, int width = 0);
 
 // The same, appended to out: a big folder writes one per picture.
-void AppendSizeText(std::string& out, std::int32_t size, int width = 0);
+void AppendSizeText(std::string& out, std::int64_t size, int width = 0);
 
 } // namespace tavo

@@ -18,7 +18,7 @@ FileFacts ReadFileFactsAt(int folder, const char* name)
     // asked about as an open would be, so one we may not read counts 0.
     if ((info.st_mode & 0444) != 0444 && faccessat(folder, name, R_OK, AT_EACCESS) != 0)
         return facts;
-    facts.size = static_cast<std::int32_t>(static_cast<std::uint32_t>(info.st_size & 0xFFFFFFFF));
+    facts.size = std::int64_t(info.st_size);
     return facts;
 }
 
@@ -27,7 +27,7 @@ FileFacts ReadFileFacts(const std::string& path)
     return ReadFileFactsAt(AT_FDCWD, path.c_str());
 }
 
-std::int32_t FileSizeOf(const std::string& path)
+std::int64_t FileSizeOf(const std::string& path)
 {
     return ReadFileFacts(path).size;
 }

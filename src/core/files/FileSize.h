@@ -7,7 +7,7 @@ namespace tavo {
 
 struct FileFacts {
     bool regular = false; // a regular file, or a link to one
-    std::int32_t size = 0; // the low 32 bits; 0 when it cannot be read
+    std::int64_t size = 0; // in bytes; 0 when it cannot be read
 };
 
 // Whether the path names a regular file, and its size, from the file's
@@ -20,7 +20,8 @@ FileFacts ReadFileFacts(const std::string& path);
 // walk again for each entry of a scan.
 FileFacts ReadFileFactsAt(int folder, const char* name);
 
-// The low 32 bits of the file's size, 0 when it cannot be read.
-std::int32_t FileSizeOf(const std::string& path);
+// The file's size in bytes, 0 when it cannot be read. All 64 bits: the low
+// 32 alone made a file of 2 GiB or more negative.
+std::int64_t FileSizeOf(const std::string& path);
 
 } // namespace tavo

@@ -46,29 +46,61 @@ bool HasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-// Reads the whole file; a missing file is an empty one. False when the file
-// is there but cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& text)
+enum class FileRead { Whole, Missing, Failed, NotRegular, TooLarge };
+
+// Reads the whole file. Opened without blocking and asked for its status
+// before a byte is read: a FIFO named like the file would otherwise hold the
+// open (and the start) until someone writes into it, and a device could give
+// bytes without end.
+FileRead ReadWholeFile(const std::string& path, std::string& text)
 {
     text.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return errno == ENOENT;
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    struct stat info { };
+    FileRead result = FileRead::Whole;
+    if (fstat(fd, &info) != 0)
+        result = FileRead::Failed;
+    else if (!S_ISREG(info.st_mode))
+        result = FileRead::NotRegular;
+    else if (info.st_size > off_t(IniFile::MaxFileBytes))
+        result = FileRead::TooLarge;
     char buffer[65536];
-    bool ok = true;
-    for (;;) {
+    while (result == FileRead::Whole) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got > 0) {
             text.append(buffer, static_cast<std::size_t>(got));
+            // It may have grown since its status was asked for.
+            if (text.size() > IniFile::MaxFileBytes)
+                result = FileRead::TooLarge;
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
-            ok = false;
-            break;
+            result = FileRead::Failed;
         }
     }
     close(fd);
-    return ok;
+    if (result != FileRead::Whole)
+        text.clear();
+    return result;
+}
+
+// Makes the folder and the folders above it that are missing, each with
+// mode (0700 for a configuration folder, as XDG asks). A parent whose mode
+// bits forbid writing stops it, for root too.
+bool MakeFolders(const std::string& folder, mode_t mode)
+{
+    struct stat info { };
+    if (folder.empty() || stat(folder.c_str(), &info) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const std::size_t slash = folder.rfind('/', folder.find_last_not_of('/'));
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    if (!MakeFolders(parent, mode) || WriteProtected(parent))
+        return false;
+    return mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
 }
 
 bool WriteAll(int fd, const std::string& text)
@@ -96,10 +128,19 @@ bool WriteAll(int fd, const std::string& text)
 IniFile IniFile::Load(const std::string& path)
 {
     std::string text;
-    const bool complete = ReadWholeFile(path, text);
-    IniFile file = Parse(complete ? text : std::string());
+    const FileRead read = ReadWholeFile(path, text);
+    IniFile file = Parse(text);
     file.path_ = path;
-    file.complete_ = complete;
+    // What cannot be read whole is not saved over: that would lose what it
+    // holds, or put a file in the place of a FIFO, a folder or a device.
+    file.complete_ = read == FileRead::Whole || read == FileRead::Missing;
+    if (read == FileRead::NotRegular)
+        file.problem_ = FillIn(
+            QCoreApplication::translate("IniFile", "%1 is not a regular file; it is read as missing"), { path });
+    else if (read == FileRead::TooLarge)
+        file.problem_
+            = FillIn(QCoreApplication::translate("IniFile", "%1 is larger than %2 bytes; it is read as missing"),
+                { path, std::to_string(MaxFileBytes) });
     return file;
 }
 
@@ -232,7 +273,8 @@ void IniFile::Save() const
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
     // A file or folder marked read-only stays as it is, also for root, whom
     // the rename below would let through.
-    if (WriteProtected(path_) || WriteProtected(folder))
+    // A configuration folder a new account does not have yet is made.
+    if (!MakeFolders(folder, 0700) || WriteProtected(path_) || WriteProtected(folder))
         ThrowUnableToWrite(path_);
     std::string temporary = folder + "/.TAVOPhoto-ini-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);

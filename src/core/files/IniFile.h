@@ -12,7 +12,9 @@ namespace tavo {
 // section and key of a name win. Text is kept as the file's bytes.
 class IniFile {
 public:
-    // A missing or unreadable file reads as an empty one; the file is
+    // A missing or unreadable file reads as an empty one; so does one that
+    // is no regular file (a FIFO, a folder, a device: never waited on) or is
+    // larger than MaxFileBytes, which ReadProblem then names. The file is
     // remembered for Save and WriteString.
     static IniFile Load(const std::string& path);
     static IniFile Parse(const std::string& text);
@@ -32,8 +34,9 @@ public:
 
     // Writes Text() over the file it was loaded from: into a temporary file
     // in the same folder, renamed over the old one, so a failure leaves the
-    // old file as it was. A file or folder whose mode bits forbid writing is
-    // left alone. Throws AppError "Unable to write to <path>".
+    // old file as it was. A missing folder is made, with its missing parents
+    // (mode 0700). A file or folder whose mode bits forbid writing is left
+    // alone. Throws AppError "Unable to write to <path>".
     void Save() const;
 
     // One private-profile write: SetString, then Save.
@@ -52,8 +55,14 @@ public:
     static void SaveChanges(const std::string& path, const std::vector<Change>& changes);
 
     const std::string& Path() const { return path_; }
+    // Why Load read the file as missing when it is there, for the user; empty
+    // when it was read, or is missing.
+    const std::string& ReadProblem() const { return problem_; }
 
     static constexpr std::size_t MaxValueBytes = 2047;
+    // A settings file is a few lines: one of a megabyte is no settings file,
+    // and reading its lines for every key would cost the start seconds.
+    static constexpr std::size_t MaxFileBytes = 1 << 20;
 
 private:
     // The line ReadString takes key's value from, or npos.
@@ -65,6 +74,7 @@ private:
     // False when the file exists but could not be read: saving over it would
     // lose what it holds.
     bool complete_ = true;
+    std::string problem_;
 };
 
 } // namespace tavo

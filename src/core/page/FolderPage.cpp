@@ -267,7 +267,7 @@ void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::st
     EndCell(lines, CellEnd(settings));
 }
 
-std::string ThumbnailLabel(const std::string& name, std::int32_t size)
+std::string ThumbnailLabel(const std::string& name, std::int64_t size)
 {
     std::string label;
     label.reserve(name.size() + 16);
@@ -275,7 +275,7 @@ std::string ThumbnailLabel(const std::string& name, std::int32_t size)
     return label;
 }
 
-void AppendThumbnailLabel(std::string& label, std::string_view name, std::int32_t size)
+void AppendThumbnailLabel(std::string& label, std::string_view name, std::int64_t size)
 {
     label.append(name).append("  (");
     AppendSizeText(label, size, 8);

@@ -37,8 +37,8 @@ void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::st
     const ViewerSettings& settings, Big5Encoder& encoder);
 
 // "name  (    12.3kb)": the size in kilobytes right-aligned in eight places.
-std::string ThumbnailLabel(const std::string& name, std::int32_t size);
+std::string ThumbnailLabel(const std::string& name, std::int64_t size);
 // The same, appended to label: a scan writes every label into one string.
-void AppendThumbnailLabel(std::string& label, std::string_view name, std::int32_t size);
+void AppendThumbnailLabel(std::string& label, std::string_view name, std::int64_t size);
 
 } // namespace tavo

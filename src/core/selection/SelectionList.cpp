@@ -138,7 +138,7 @@ QString TotalFilesCaption(const SelectionTotals& totals)
 QString TotalSizesCaption(const SelectionTotals& totals)
 {
     char megabytes[64];
-    std::snprintf(megabytes, sizeof megabytes, "%.1fMb", totals.bytes / 1048576.0);
+    std::snprintf(megabytes, sizeof megabytes, "%.1fMb", double(totals.bytes) / 1048576.0);
     return QCoreApplication::translate("SelectionList", "大小： %1").arg(QString::fromLatin1(megabytes));
 }
 

@@ -64,7 +64,7 @@ SelectionRows ReadSelection(const SelectionCells& cells);
 
 struct SelectionTotals {
     int files = 0;
-    double bytes = 0;
+    std::int64_t bytes = 0;
 };
 // Counts the listed pictures and adds up their sizes, read from disk now; a
 // file that cannot be opened counts and adds 0.

@@ -12,19 +12,24 @@
 namespace tavo {
 namespace {
 
-// A whole number start-up would take from the file.
-std::int32_t PositiveNumberOf(const std::string& text, const char* what)
+// A whole number start-up would take from the file: the rule of
+// SettingNumberOr, which reads it.
+std::int32_t SettingNumberOf(const std::string& text, const char* what, std::int32_t largest = kNoLargestSetting)
 {
     const auto number = ParseWholeNumber(text);
     if (!number)
         throw AppError(
             FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid integer value"), { text }));
-    if (*number < kLeastSettingNumber)
+    const SettingNumberFit fit = FitOfSettingNumber(*number, largest);
+    if (fit == SettingNumberFit::Fits)
+        return *number;
+    const std::string name = QCoreApplication::translate("SettingsSave", what).toStdString();
+    if (fit == SettingNumberFit::BelowLeast)
         throw AppError(
             FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid %2: it must be at least %3"),
-                { text, QCoreApplication::translate("SettingsSave", what).toStdString(),
-                    std::to_string(kLeastSettingNumber) }));
-    return *number;
+                { text, name, std::to_string(kLeastSettingNumber) }));
+    throw AppError(FillIn(QCoreApplication::translate("SettingsSave", "'%1' is not a valid %2: it must be at most %3"),
+        { text, name, std::to_string(largest) }));
 }
 
 struct Key {
@@ -47,10 +52,12 @@ ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown,
 {
     ViewerSettings settings;
     settings.DefaultFolder = typed.DefaultPath;
-    settings.ThumbWidth = PositiveNumberOf(typed.PicWidth, QT_TRANSLATE_NOOP("SettingsSave", "thumbnail width"));
-    settings.ThumbHeight = PositiveNumberOf(typed.PicHeight, QT_TRANSLATE_NOOP("SettingsSave", "thumbnail height"));
+    settings.ThumbWidth
+        = SettingNumberOf(typed.PicWidth, QT_TRANSLATE_NOOP("SettingsSave", "thumbnail width"), kLargestThumbSize);
+    settings.ThumbHeight
+        = SettingNumberOf(typed.PicHeight, QT_TRANSLATE_NOOP("SettingsSave", "thumbnail height"), kLargestThumbSize);
     settings.ThumbsPerRow
-        = PositiveNumberOf(typed.PicsInRow, QT_TRANSLATE_NOOP("SettingsSave", "number of pictures per row"));
+        = SettingNumberOf(typed.PicsInRow, QT_TRANSLATE_NOOP("SettingsSave", "number of pictures per row"));
 
     // One write of the whole file: a failure half-way would otherwise leave
     // some keys new and others old.

@@ -20,8 +20,9 @@ struct SettingsTexts {
 // change another running copy saved meanwhile stays.
 // The three numbers are checked first, in the order width, height, per row,
 // and nothing is written when one fails: a text that is no whole number
-// throws AppError "'<text>' is not a valid integer value", one below 1 (which
-// start-up would not use) an AppError that says so. A failed write throws
+// throws AppError "'<text>' is not a valid integer value", one below 1 or a
+// thumbnail size above kLargestThumbSize (which start-up would not use) an
+// AppError that says so. A failed write throws
 // "Unable to write to <path>" and leaves the file as it was.
 ViewerSettings SaveSettings(const std::string& path, const SettingsTexts& shown, const SettingsTexts& typed);
 

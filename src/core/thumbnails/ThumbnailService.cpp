@@ -1,10 +1,7 @@
 #include "core/thumbnails/ThumbnailService.h"
 
 #include "core/base/AppError.h"
-#include "core/files/IniFile.h"
 #include "core/files/PictureName.h"
-#include "core/settings/SettingsFile.h"
-#include "core/settings/SharedThumbnailSetting.h"
 #include "core/thumbnails/SharedThumbnailWriter.h"
 #include "core/thumbnails/ThumbnailMaker.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
@@ -121,9 +118,7 @@ ThumbnailService::ThumbnailService(Options options, QObject* parent)
 }
 
 ThumbnailService::ThumbnailService(QObject* parent)
-    : ThumbnailService(Options { qsizetype(64) << 20, ThumbnailSharedCache::DefaultRoot(), 0,
-                           WritesSharedThumbnails(IniFile::Load(SettingsFilePath())) },
-        parent)
+    : ThumbnailService(Options { qsizetype(64) << 20, ThumbnailSharedCache::DefaultRoot(), 0, true }, parent)
 {
 }
 

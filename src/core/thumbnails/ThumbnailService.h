@@ -44,10 +44,12 @@ public:
     using Reply = std::function<void(const QByteArray& jpeg)>;
 
     explicit ThumbnailService(Options options, QObject* parent = nullptr);
-    // Uses the desktop's shared cache, and writes into it unless the
-    // settings file says not to.
+    // Uses the desktop's shared cache, and writes into it until told not to.
     explicit ThumbnailService(QObject* parent = nullptr);
     ~ThumbnailService() override;
+
+    // Whether the work started from now on writes into the shared cache.
+    void SetWriteSharedCache(bool write) { options_.writeSharedCache = write; }
 
     // Drops the work still queued and stops the running work; their replies
     // never come.
