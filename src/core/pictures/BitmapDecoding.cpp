@@ -1,15 +1,18 @@
 #include "core/pictures/BitmapDecoding.h"
 
 #include "core/base/AppError.h"
+#include "core/base/Translation.h"
+#include "core/pictures/BitmapFileDevice.h"
 #include "core/pictures/BitmapMemory.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImageReader>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <sys/stat.h>
 
 namespace tavo {
 
@@ -30,29 +33,59 @@ std::uint32_t Read32(const QByteArray& bytes, int at)
     return Read16(bytes, at) | Read16(bytes, at + 2) << 16;
 }
 
+[[noreturn]] void ThrowEndsEarly(std::uint64_t fileBytes)
+{
+    throw AppError(FillIn(QCoreApplication::translate("BitmapDecoding",
+                              "This bitmap file ends early, after %1 bytes, before most of its picture data. "
+                              "Bitmap image is not valid"),
+        { std::to_string(fileBytes) }));
+}
+
+constexpr std::uint32_t kFileHeader = 14;
+constexpr std::uint32_t kBitFields = 3;
+
 struct BitmapHeader {
     std::int64_t width = 0;
     std::int64_t height = 0;
     int bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t infoSize = 0;
+    std::uint32_t dataOffset = 0; // where the file header says the pixels start
+    std::uint32_t coloursUsed = 0;
     // 0x03E0 for plain 16-bit pixels (5-5-5), else from the bit fields.
     std::uint32_t greenMask = 0x03E0;
+
+    // Where the pixels start: after the header, the masks and the palette,
+    // or later when the file header says so, as Qt's reader takes them.
+    std::uint64_t DataStart() const
+    {
+        std::uint64_t end = kFileHeader + std::uint64_t(infoSize);
+        if (compression == kBitFields && infoSize < 108)
+            end += 12;
+        if (bitCount <= 8)
+            end += std::uint64_t(coloursUsed != 0 ? coloursUsed : 1u << bitCount) * (infoSize == 12 ? 3 : 4);
+        return std::max<std::uint64_t>(end, dataOffset);
+    }
+    // The bytes of one stored row: whole 32-bit words.
+    std::uint64_t RowBytes() const { return (std::uint64_t(width) * std::uint64_t(bitCount) + 31) / 32 * 4; }
 };
 
-// The file header and as much of the info header as tells the size and depth.
+// The file header and as much of the info header as tells the size, depth
+// and layout.
 BitmapHeader ReadHeader(const QByteArray& bytes)
 {
-    constexpr int kFileHeader = 14;
-    if (bytes.size() < kFileHeader + 12 || bytes[0] != 'B' || bytes[1] != 'M')
+    if (bytes.size() < int(kFileHeader) + 12 || bytes[0] != 'B' || bytes[1] != 'M')
         ThrowInvalid();
     BitmapHeader header;
-    const std::uint32_t infoSize = Read32(bytes, kFileHeader);
-    if (infoSize == 12) {
+    header.dataOffset = Read32(bytes, 10);
+    header.infoSize = Read32(bytes, kFileHeader);
+    if (header.infoSize == 12) {
         header.width = Read16(bytes, 18);
         header.height = Read16(bytes, 20);
         header.bitCount = int(Read16(bytes, 24));
         return header;
     }
-    if (infoSize < 40 || bytes.size() < kFileHeader + 40)
+    if (header.infoSize < 40 || bytes.size() < int(kFileHeader) + 40)
         ThrowInvalid();
     header.width = std::int32_t(Read32(bytes, 18));
     // A negative height stores the rows top-down.
@@ -60,30 +93,46 @@ BitmapHeader ReadHeader(const QByteArray& bytes)
     if (header.height < 0)
         header.height = -header.height;
     header.bitCount = int(Read16(bytes, 28));
-    constexpr std::uint32_t kBitFields = 3;
-    if (Read32(bytes, 30) == kBitFields && bytes.size() >= 62)
+    header.compression = Read32(bytes, 30);
+    header.coloursUsed = Read32(bytes, 46);
+    if (header.compression == kBitFields && bytes.size() >= 62)
         header.greenMask = Read32(bytes, 58);
     return header;
 }
 
-// maxBytes 0: no cap.
-QByteArray ReadAll(std::FILE* file, QByteArray bytes, std::uint64_t maxBytes)
+// The file's bytes from start; the most there are when it is no regular
+// file, whose reads tell.
+std::uint64_t FileBytes(std::FILE* file, long start)
 {
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (maxBytes != 0 && std::uint64_t(bytes.size()) + n > maxBytes)
-            ThrowInvalid();
-        bytes.append(buffer, qsizetype(n));
-    }
-    if (std::ferror(file))
-        ThrowInvalid();
-    return bytes;
+    struct stat status { };
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start)
+        return UINT64_MAX;
+    return std::uint64_t(status.st_size - start);
+}
+
+// Refuses a file cut off before its pixels, or holding so few of them that
+// the rest would be mostly made up (FileHoldsEnough).
+void RefuseWhatTheFileCannotHold(const BitmapHeader& header, std::uint64_t fileBytes)
+{
+    const std::uint64_t dataStart = header.DataStart();
+    if (fileBytes <= dataStart)
+        ThrowEndsEarly(fileBytes);
+    const std::uint64_t pixels = std::uint64_t(header.width) * std::uint64_t(header.height);
+    const std::uint64_t present = fileBytes - dataStart;
+    // Compressed rows hold at most 255 pixels in two bytes.
+    const bool compressed = header.compression == 1 || header.compression == 2;
+    const std::uint64_t held = compressed
+        ? (present >= pixels ? pixels : std::min(pixels, present * 255 / 2))
+        : std::min<std::uint64_t>(present / header.RowBytes(), std::uint64_t(header.height))
+            * std::uint64_t(header.width);
+    if (!FileHoldsEnough(pixels, held))
+        ThrowEndsEarly(fileBytes);
 }
 
 // memoryLimit 0: as much as the machine allows.
 QImage Decode(std::FILE* file, std::uint64_t memoryLimit)
 {
+    const long start = std::ftell(file);
     QByteArray bytes(64, Qt::Uninitialized);
     bytes.resize(qsizetype(std::fread(bytes.data(), 1, std::size_t(bytes.size()), file)));
     const BitmapHeader header = ReadHeader(bytes);
@@ -95,16 +144,19 @@ QImage Decode(std::FILE* file, std::uint64_t memoryLimit)
     if (memoryLimit != 0
         && std::uint64_t(header.width) * std::uint64_t(header.height) * std::uint64_t(bytesPerPixel) > memoryLimit)
         ThrowPictureTooLarge(header.width, header.height);
-    bytes = ReadAll(file, std::move(bytes), memoryLimit);
+    if (header.bitCount != 1 && header.bitCount != 4 && header.bitCount != 8 && header.bitCount != 16
+        && header.bitCount != 24 && header.bitCount != 32)
+        ThrowInvalid();
+    RefuseWhatTheFileCannotHold(header, FileBytes(file, start));
 
     // The size was checked above against the machine; Qt's own limit is set
-    // to the same at start-up (PrepareProcess).
-    QBuffer device(&bytes);
-    device.open(QIODevice::ReadOnly);
+    // to the same at start-up (PrepareProcess). The file is read where the
+    // reader reads, never whole.
+    BitmapFileDevice device(fileno(file), start < 0 ? 0 : start);
     QImageReader reader(&device, "bmp");
     reader.setAutoTransform(false);
     QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
+    if (!reader.read(&picture) || picture.isNull() || device.Failed())
         ThrowInvalid();
 
     switch (header.bitCount) {

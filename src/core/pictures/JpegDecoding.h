@@ -10,12 +10,19 @@
 
 namespace tavo {
 
+// The most scans of a progressive JPEG any decode reads: a hostile file can
+// hold thousands of tiny scans, each a pass over the whole picture, and no
+// real encoder writes more than a few dozen. The picture is what they give.
+constexpr int kMostJpegScans = 500;
+
 // Decodes a whole JPEG at full scale straight into a 32-bit bitmap
 // (Format_RGB32, what the screen takes without a conversion), grey pictures
 // with all their levels, shown upright by its EXIF orientation.
 // A fatal libjpeg error throws AppError "JPEG error #<libjpeg message code>";
-// warnings are ignored, so data that ends early shows what was decoded. A
-// picture too large for the machine is refused before its bitmap is made.
+// warnings are ignored, so data that ends early shows what was decoded, the
+// rest in libjpeg's grey. A picture too large for the machine (its bitmap and
+// libjpeg's buffers), or far larger than its file could hold, is refused
+// before its bitmap is made.
 QImage DecodeJpeg(std::FILE* file);
 
 // What a JPEG's header tells before any pixel is decoded.
