@@ -223,6 +223,113 @@ TEST(BitmapDecoding, TheReportedFileShowsItsThirtyThreePixelsAndBlack)
         }
 }
 
+// A run-length bitmap (8 or 4 bits) of 64 x 48 whose runs leave pixels out:
+// each line a run of 20, a jump of 10 to the right, 5 pixels as they are and
+// the end of the line; every eighth line jumped over; the picture ends at
+// line 40. `lineEnds` holds where each line's data ends, bottom line first.
+struct RunLengthBitmap {
+    std::string bytes;
+    std::size_t dataStart = 0;
+    std::vector<std::size_t> lineEnds;
+    QImage expected;
+};
+
+RunLengthBitmap RunLengths(bool four)
+{
+    constexpr int width = 64, height = 48;
+    const int colours = four ? 16 : 256;
+    RunLengthBitmap out;
+    std::string& bytes = out.bytes;
+    bytes.assign(14 + 40 + std::size_t(colours) * 4, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put(bytes, 10, std::uint32_t(bytes.size()), 4);
+    Put(bytes, 14, 40, 4);
+    Put(bytes, 18, width, 4);
+    Put(bytes, 22, height, 4);
+    Put(bytes, 26, 1, 2);
+    Put(bytes, 28, four ? 4 : 8, 2);
+    Put(bytes, 30, four ? 2 : 1, 4);
+    out.dataStart = bytes.size();
+    out.expected = QImage(width, height, QImage::Format_Indexed8);
+    out.expected.fill(0);
+    out.expected.setColorCount(colours);
+    for (int i = 0; i < colours; ++i) {
+        const QRgb colour = qRgb(20 + i * 13 % 236, 255 - i, i * 7 & 0xFF);
+        Put(bytes, 54 + std::size_t(i) * 4, colour & 0xFFFFFF, 4);
+        out.expected.setColor(i, colour);
+    }
+    const int mask = colours - 1;
+    auto add = [&](std::initializer_list<int> values) {
+        for (const int v : values)
+            bytes.push_back(char(v));
+    };
+    for (int y = 0; y < 40; ++y) {
+        uchar* line = out.expected.scanLine(height - 1 - y);
+        if (y % 8 == 7) {
+            add({ 0, 2, 0, 1 });
+            out.lineEnds.push_back(bytes.size());
+            continue;
+        }
+        const int v = (y % 15) + 1;
+        add({ 20, four ? (v << 4 | ((v + 1) & 15)) : v });
+        for (int x = 0; x < 20; ++x)
+            line[x] = uchar(four && x % 2 ? (v + 1) & 15 : v);
+        add({ 0, 2, 10, 0 });
+        add({ 0, 5 });
+        int pixel[5];
+        for (int i = 0; i < 5; ++i)
+            line[30 + i] = uchar(pixel[i] = (y * 3 + i) & mask);
+        if (four)
+            add({ pixel[0] << 4 | pixel[1], pixel[2] << 4 | pixel[3], pixel[4] << 4 });
+        else
+            add({ pixel[0], pixel[1], pixel[2], pixel[3], pixel[4] });
+        add({ 0 }); // an odd count of bytes is padded to a whole word
+        add({ 0, 0 });
+        out.lineEnds.push_back(bytes.size());
+    }
+    add({ 0, 1 });
+    return out;
+}
+
+TEST(BitmapDecoding, RunLengthsLeaveNoPixelAsMemoryHeldIt)
+{
+    TempFolder folder;
+    const std::string red = folder.Path() + "/red.bmp";
+    ASSERT_TRUE(Red(QSize(64, 48)).save(QString::fromStdString(red), "BMP"));
+    FilledAllocations filled;
+    for (const bool four : { false, true }) {
+        const RunLengthBitmap bitmap = RunLengths(four);
+        SCOPED_TRACE(four ? "4 bits" : "8 bits");
+        LoadPicture(red);
+        const QImage whole = LoadPicture(folder.WriteFile("whole.bmp", bitmap.bytes));
+        ASSERT_EQ(whole.format(), QImage::Format_Indexed8);
+        EXPECT_TRUE(whole == bitmap.expected);
+
+        const std::size_t dataStart = bitmap.dataStart;
+        for (int tenth = 1; tenth < 10; ++tenth) {
+            const std::size_t cut = dataStart + (bitmap.bytes.size() - dataStart) * std::size_t(tenth) / 10;
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            LoadPicture(red);
+            const QImage shown = LoadPicture(folder.WriteFile("cut.bmp", bitmap.bytes.substr(0, cut)));
+            ASSERT_EQ(shown.size(), whole.size());
+            EXPECT_EQ(shown.colorTable(), whole.colorTable());
+            for (int y = 0; y < 48; ++y) {
+                const bool held = y < int(bitmap.lineEnds.size()) && bitmap.lineEnds[std::size_t(y)] <= cut;
+                for (int x = 0; x < 64; ++x) {
+                    const int index = shown.pixelIndex(x, 47 - y);
+                    if (held ? index != whole.pixelIndex(x, 47 - y)
+                             : index != 0 && index != whole.pixelIndex(x, 47 - y))
+                        FAIL() << "line " << y << " pixel " << x << " shows " << index;
+                }
+            }
+            File file = Open(folder.Path() + "/cut.bmp");
+            EXPECT_EQ(
+                MakeThumbnail(file.get(), true, QSize(32, 32), 1).jpeg, MakeThumbnailOf(shown, QSize(32, 32), 1).jpeg);
+        }
+    }
+}
+
 std::string Hex(const std::string& hex)
 {
     std::string bytes;

@@ -42,11 +42,14 @@ std::uint32_t Read32(const QByteArray& bytes, int at)
 }
 
 constexpr std::uint32_t kFileHeader = 14;
+constexpr std::uint32_t kRunLengths8 = 1;
+constexpr std::uint32_t kRunLengths4 = 2;
 constexpr std::uint32_t kBitFields = 3;
 
 struct BitmapHeader {
     std::int64_t width = 0;
     std::int64_t height = 0;
+    bool topDown = false;
     int bitCount = 0;
     std::uint32_t compression = 0;
     std::uint32_t infoSize = 0;
@@ -90,7 +93,8 @@ BitmapHeader ReadHeader(const QByteArray& bytes)
     header.width = std::int32_t(Read32(bytes, 18));
     // A negative height stores the rows top-down.
     header.height = std::int32_t(Read32(bytes, 22));
-    if (header.height < 0)
+    header.topDown = header.height < 0;
+    if (header.topDown)
         header.height = -header.height;
     header.bitCount = int(Read16(bytes, 28));
     header.compression = Read32(bytes, 30);
@@ -120,13 +124,115 @@ void RefuseWhatTheFileCannotHold(const BitmapHeader& header, std::uint64_t fileB
     const std::uint64_t pixels = std::uint64_t(header.width) * std::uint64_t(header.height);
     const std::uint64_t present = fileBytes - dataStart;
     // Compressed rows hold at most 255 pixels in two bytes.
-    const bool compressed = header.compression == 1 || header.compression == 2;
+    const bool compressed = header.compression == kRunLengths8 || header.compression == kRunLengths4;
     const std::uint64_t held = compressed
         ? (present >= pixels ? pixels : std::min(pixels, present * 255 / 2))
         : std::min<std::uint64_t>(present / header.RowBytes(), std::uint64_t(header.height))
             * std::uint64_t(header.width);
     if (!FileHoldsEnough(pixels, held))
         ThrowEndsEarly(fileBytes);
+}
+
+// Reads the bytes of a device a block at a time, no more than `most`, and
+// zeros past them.
+class ByteReader {
+public:
+    ByteReader(QIODevice& device, std::uint64_t most)
+        : device_(device)
+        , left_(most)
+    {
+    }
+
+    uchar Next()
+    {
+        if (at_ == size_) {
+            const qint64 wanted = qint64(std::min<std::uint64_t>(sizeof buffer_, left_));
+            size_ = wanted > 0 ? std::max<qint64>(device_.read(buffer_, wanted), 0) : 0;
+            left_ -= std::uint64_t(size_);
+            at_ = 0;
+            if (size_ == 0)
+                return 0;
+        }
+        return uchar(buffer_[at_++]);
+    }
+    bool Exhausted() const { return at_ == size_ && left_ == 0; }
+
+private:
+    QIODevice& device_;
+    std::uint64_t left_;
+    char buffer_[1 << 14];
+    qint64 size_ = 0;
+    qint64 at_ = 0;
+};
+
+// A run-length compressed bitmap (8 or 4 bits a pixel), into 8-bit indices.
+// Qt's reader leaves the pixels that its runs skip (a jump, a line or the
+// picture ended early) as the memory held them: here they start as colour 0.
+QImage DecodeRunLengths(const BitmapHeader& header, BitmapFileDevice& device)
+{
+    const std::uint32_t colours = header.coloursUsed != 0 ? header.coloursUsed : 1u << header.bitCount;
+    if (colours > 256)
+        ThrowInvalid();
+    QImage picture = NewBitmap(int(header.width), int(header.height), QImage::Format_Indexed8);
+    picture.fill(0);
+    picture.setColorCount(int(colours));
+    QByteArray palette(qsizetype(colours) * 4, Qt::Uninitialized);
+    if (!device.seek(qint64(kFileHeader + header.infoSize))
+        || device.read(palette.data(), palette.size()) != palette.size())
+        ThrowInvalid();
+    for (int i = 0; i < int(colours); ++i)
+        picture.setColor(i, qRgb(uchar(palette[i * 4 + 2]), uchar(palette[i * 4 + 1]), uchar(palette[i * 4])));
+
+    const int width = int(header.width);
+    const int height = int(header.height);
+    const bool four = header.compression == kRunLengths4;
+    // Each pixel takes two bytes at the most, each line two more to end it.
+    ByteReader in(device, (std::uint64_t(width) * 2 + 2) * std::uint64_t(height) + 2);
+    if (!device.seek(qint64(header.DataStart())))
+        ThrowInvalid();
+    int x = 0;
+    int y = 0; // from the bottom line up
+    auto put = [&](uchar index) {
+        if (x < width && y < height)
+            picture.scanLine(height - 1 - y)[x] = index;
+        ++x;
+    };
+    while (y < height && !in.Exhausted()) {
+        const uchar count = in.Next();
+        const uchar value = in.Next();
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(four ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // a jump
+            x += in.Next();
+            y += in.Next();
+        } else { // `value` pixels as they are, padded to whole words
+            const int bytes = four ? (value + 1) / 2 : value;
+            for (int i = 0; i < bytes; ++i) {
+                const uchar b = in.Next();
+                if (four) {
+                    put(b >> 4);
+                    if (2 * i + 1 < value)
+                        put(b & 0x0F);
+                } else {
+                    put(b);
+                }
+            }
+            if (bytes % 2 == 1)
+                in.Next();
+        }
+    }
+    if (device.Failed())
+        ThrowInvalid();
+    // Run lengths are stored bottom-up; a top-down one is turned as Qt does.
+    return header.topDown ? picture.mirrored(false, true) : picture;
 }
 
 // memoryLimit 0: as much as the machine allows.
@@ -153,6 +259,9 @@ QImage Decode(std::FILE* file, std::uint64_t memoryLimit)
     // to the same at start-up (PrepareProcess). The file is read where the
     // reader reads, never whole.
     BitmapFileDevice device(fileno(file), start < 0 ? 0 : start);
+    if ((header.compression == kRunLengths8 && header.bitCount == 8)
+        || (header.compression == kRunLengths4 && header.bitCount == 4))
+        return DecodeRunLengths(header, device);
     QImageReader reader(&device, "bmp");
     reader.setAutoTransform(false);
     QImage picture;
