@@ -312,12 +312,15 @@ const char* const kHostileNames[]
     = { "tiny JPEG announcing 20000x20000", "55-byte BMP", "20,000 empty scans", "BMP with a 2 GiB tail" };
 
 // Each hostile file viewed, or made into a thumbnail: the time per file and
-// the memory at the peak above what was held before.
+// the memory at the peak above what was held before (the most of any run).
 void Hostile(benchmark::State& state, bool thumbnail)
 {
     const std::string path = HostileFile(int(state.range(0)));
     state.SetLabel(kHostileNames[state.range(0)]);
-    long peakKb = 0;
+    // Over every run of the case, the first included: later iterations
+    // reuse the memory the first one left.
+    static long peaks[2][4] = {};
+    long& peakKb = peaks[thumbnail ? 1 : 0][state.range(0)];
     for (auto _ : state) {
         const long before = StatusKb("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5";

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -276,50 +277,109 @@ QImage ThumbnailAtFullScale(const std::string& path)
     return picture;
 }
 
+// A progressive JPEG through libjpeg with libjpeg's own scan script, its
+// first component sampled horizontal x vertical times the others.
+std::string EncodeProgressive(const QImage& picture, bool grey, int horizontal, int vertical)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(rgb.width());
+    info.image_height = JDIMENSION(rgb.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (grey)
+        jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    info.comp_info[0].h_samp_factor = horizontal;
+    info.comp_info[0].v_samp_factor = vertical;
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row[] = { const_cast<JSAMPLE*>(rgb.constScanLine(int(info.next_scanline))) };
+        jpeg_write_scanlines(&info, row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+// Where the first scan's data ends: at the first marker after its header.
+std::size_t EndOfFirstScan(const std::string& jpeg)
+{
+    const std::size_t sos = jpeg.find("\xFF\xDA");
+    for (std::size_t i = sos + 2 + (std::size_t(static_cast<uchar>(jpeg[sos + 2])) << 8 | uchar(jpeg[sos + 3]));
+         i + 1 < jpeg.size(); ++i) {
+        const auto next = uchar(jpeg[i + 1]);
+        if (uchar(jpeg[i]) == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7))
+            return i;
+    }
+    return jpeg.size();
+}
+
 TEST(JpegDecoding, AProgressiveJpegIsReadNoFurtherThanItsFirstScans)
 {
-    TempFolder folder;
-    JpegOptions progressive;
-    progressive.progressive = true;
-    progressive.grayscale = true;
-    const std::string whole
-        = test::ReadFile(test::WriteJpegPicture(folder.Path() + "/whole.jpg", Noise(64, 64), progressive));
-    // The first scan gives every block's DC (blocky); the later ones the
-    // detail.
-    const std::size_t sos = whole.find("\xFF\xDA");
-    std::size_t firstScanEnd = whole.size();
-    for (std::size_t i = sos + 2 + (std::size_t(static_cast<uchar>(whole[sos + 2])) << 8 | uchar(whole[sos + 3]));
-         i + 1 < whole.size(); ++i)
-        if (uchar(whole[i]) == 0xFF && uchar(whole[i + 1]) != 0
-            && (uchar(whole[i + 1]) < 0xD0 || uchar(whole[i + 1]) > 0xD7)) {
-            firstScanEnd = i;
-            break;
-        }
-    // An empty refinement of the DC: a scan header and no data, ten bytes.
-    const std::string empty("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x10", 10);
-    auto withEmptyScans = [&](int count) {
-        std::string bytes = whole.substr(0, firstScanEnd);
-        for (int i = 0; i < count; ++i)
-            bytes += empty;
-        return bytes + whole.substr(firstScanEnd);
+    const struct {
+        const char* what;
+        bool grey;
+        int horizontal; // the first component's sampling
+        int vertical;
+        char component; // whose DC the empty scans refine
+        int scans; // the first scans that are read
+    } cases[] = {
+        // Each empty scan a pass over all blocks: the passes tell.
+        { "grey", true, 1, 1, 1, kMostJpegPasses },
+        // Each a pass over a tenth of them: the count of scans tells.
+        { "colour with its second component a tenth of the blocks", false, 4, 2, 2, kMostJpegScans },
     };
-    const std::string dcOnly = folder.WriteFile("dc.jpg", whole.substr(0, firstScanEnd) + "\xFF\xD9");
-    const std::string wholePath = folder.Path() + "/whole.jpg";
-    // The detail comes after scan 500: never read.
-    const std::string tooMany = folder.WriteFile("many.jpg", withEmptyScans(kMostJpegScans));
-    // It comes by scan 500: read.
-    const std::string fewer = folder.WriteFile("fewer.jpg", withEmptyScans(kMostJpegScans - 10));
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string whole = EncodeProgressive(Noise(128, 64), c.grey, c.horizontal, c.vertical);
+        const std::size_t firstScanEnd = EndOfFirstScan(whole);
+        // An empty refinement of one component's DC: a scan header and no
+        // data, ten bytes.
+        const std::string empty
+            = std::string("\xFF\xDA\x00\x08\x01", 5) + c.component + std::string("\x00\x00\x00\x10", 4);
+        const int laterScans = [&] {
+            int n = 0;
+            for (std::size_t at = whole.find("\xFF\xDA"); at != std::string::npos; at = whole.find("\xFF\xDA", at + 2))
+                ++n;
+            return n - 1;
+        }();
+        auto withEmptyScans = [&](int count) {
+            std::string bytes = whole.substr(0, firstScanEnd);
+            for (int i = 0; i < count; ++i)
+                bytes += empty;
+            return bytes + whole.substr(firstScanEnd);
+        };
+        const std::string wholePath = folder.WriteFile("whole.jpg", whole);
+        // The first scan gives every block's DC (blocky); the later ones
+        // the detail.
+        const std::string dcOnly = folder.WriteFile("dc.jpg", whole.substr(0, firstScanEnd) + "\xFF\xD9");
+        // The detail comes just after the last scan read: never read.
+        const std::string tooMany = folder.WriteFile("many.jpg", withEmptyScans(c.scans - 1));
+        // The detail comes by the last scan read: all read.
+        const std::string fewer = folder.WriteFile("fewer.jpg", withEmptyScans(c.scans - 1 - laterScans - 4));
 
-    const QImage detail = Viewed(wholePath);
-    const QImage blocky = Viewed(dcOnly);
-    ASSERT_GT(MeanDifference(detail, blocky), 20);
-    EXPECT_LT(MeanDifference(Viewed(tooMany), blocky), 2);
-    EXPECT_LT(MeanDifference(Viewed(fewer), detail), 2);
+        const QImage detail = Viewed(wholePath);
+        const QImage blocky = Viewed(dcOnly);
+        ASSERT_GT(MeanDifference(detail, blocky), 20);
+        EXPECT_LT(MeanDifference(Viewed(tooMany), blocky), 2);
+        EXPECT_LT(MeanDifference(Viewed(fewer), detail), 2);
 
-    const QImage thumbnailDetail = ThumbnailAtFullScale(wholePath);
-    const QImage thumbnailBlocky = ThumbnailAtFullScale(dcOnly);
-    EXPECT_LT(MeanDifference(ThumbnailAtFullScale(tooMany), thumbnailBlocky), 2);
-    EXPECT_LT(MeanDifference(ThumbnailAtFullScale(fewer), thumbnailDetail), 2);
+        const QImage thumbnailDetail = ThumbnailAtFullScale(wholePath);
+        const QImage thumbnailBlocky = ThumbnailAtFullScale(dcOnly);
+        EXPECT_LT(MeanDifference(ThumbnailAtFullScale(tooMany), thumbnailBlocky), 2);
+        EXPECT_LT(MeanDifference(ThumbnailAtFullScale(fewer), thumbnailDetail), 2);
+    }
 }
 
 // A JPEG of a few bytes whose frame header (baseline or progressive)

@@ -35,6 +35,9 @@ struct JpegSource {
     std::FILE* file; // none: the bytes in memory are all the data
     bool closed; // no more data is given, though the file has more
     bool started; // some data was given
+    int scan; // the scan last counted
+    std::uint64_t blocksRead; // by the scans begun, each block once for each
+    std::uint64_t mostBlocks; // kMostJpegPasses over all the picture's blocks
     JOCTET* buffer;
     std::size_t bufferSize;
 };
@@ -83,10 +86,17 @@ static void LimitScans(j_common_ptr info)
     if (!info->is_decompressor)
         return;
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > kMostJpegScans) {
+    auto* source = reinterpret_cast<JpegSource*>(decompress->src);
+    if (decompress->input_scan_number != source->scan) {
+        source->scan = decompress->input_scan_number;
+        for (int i = 0; i < decompress->comps_in_scan; ++i)
+            source->blocksRead += std::uint64_t(decompress->cur_comp_info[i]->width_in_blocks)
+                * decompress->cur_comp_info[i]->height_in_blocks;
+    }
+    if (decompress->input_scan_number > kMostJpegScans
+        || (source->mostBlocks != 0 && source->blocksRead > source->mostBlocks)) {
         // The picture is what the scans before gave: the scan just begun
         // finds an end marker where its data would be.
-        auto* source = reinterpret_cast<JpegSource*>(decompress->src);
         source->closed = true;
         source->manager.bytes_in_buffer = 0;
     }
@@ -138,8 +148,8 @@ public:
     // The steps that can fail. setjmp's frame may hold no object with a
     // destructor, since longjmp would skip it; each returns false on failure.
     // Every read takes no more than kMostJpegScans scans of a progressive
-    // file; a thumbnail's also keeps the colour profile and, when memoryLimit
-    // is not 0, caps what libjpeg may take for its whole-picture buffers.
+    // file, nor more than kMostJpegPasses passes over its blocks; a thumbnail's also keeps the colour profile and, when
+    // memoryLimit is not 0, caps what libjpeg may take for its whole-picture buffers.
     bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
     bool Start(J_COLOR_SPACE colourSpace = JCS_RGB);
     // A progressive picture, in libjpeg's buffered-image mode: reads its
@@ -160,6 +170,8 @@ public:
     // ReadRows; stops early when sink returns false.
     bool ReadRowsInto(uchar* buffer, qsizetype bytesPerLine, const ScaledJpegReader::RowSink& sink);
 
+    // The picture's blocks, each component's counted.
+    std::uint64_t Blocks() const;
     // What the decode holds for the whole picture beside its rows: the
     // coefficients of every block, when all its scans are read first.
     std::uint64_t WholePictureBuffers() const;
@@ -206,6 +218,9 @@ bool JpegDecompressor::ReadHeader(bool forThumbnail, long memoryLimit)
     source->file = file_;
     source->closed = false;
     source->started = file_ == nullptr && size_ > 0;
+    source->scan = 0;
+    source->blocksRead = 0;
+    source->mostBlocks = 0;
     // Bytes in memory need room for the end marker alone.
     source->bufferSize = file_ != nullptr ? std::size_t(1) << 16 : 2;
     source->buffer = static_cast<JOCTET*>(
@@ -222,6 +237,7 @@ bool JpegDecompressor::ReadHeader(bool forThumbnail, long memoryLimit)
     if (forThumbnail)
         jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info_, TRUE);
+    source->mostBlocks = std::uint64_t(kMostJpegPasses) * Blocks();
     return true;
 }
 
@@ -339,6 +355,14 @@ std::uint64_t JpegDecompressor::SourceBytes() const
     return std::uint64_t(status.st_size - fileStart_);
 }
 
+std::uint64_t JpegDecompressor::Blocks() const
+{
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info_.num_components; ++c)
+        blocks += std::uint64_t(info_.comp_info[c].width_in_blocks) * info_.comp_info[c].height_in_blocks;
+    return blocks;
+}
+
 std::uint64_t JpegDecompressor::WholePictureBuffers() const
 {
     if (!jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info_)) && !info_.buffered_image)
@@ -361,9 +385,7 @@ void JpegDecompressor::RefuseWhatTheFileCannotHold() const
     if (info_.arith_code)
         return;
     const std::uint64_t pixels = std::uint64_t(info_.image_width) * info_.image_height;
-    std::uint64_t blocks = 0;
-    for (int c = 0; c < info_.num_components; ++c)
-        blocks += std::uint64_t(info_.comp_info[c].width_in_blocks) * info_.comp_info[c].height_in_blocks;
+    const std::uint64_t blocks = Blocks();
     // Huffman coding takes at least a bit for every block of every component.
     const std::uint64_t bytes = SourceBytes();
     const std::uint64_t held = bytes >= (blocks + 7) / 8 ? pixels : pixels * bytes * 8 / blocks;

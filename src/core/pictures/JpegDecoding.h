@@ -11,9 +11,13 @@
 namespace tavo {
 
 // The most scans of a progressive JPEG any decode reads: a hostile file can
-// hold thousands of tiny scans, each a pass over the whole picture, and no
-// real encoder writes more than a few dozen. The picture is what they give.
+// hold thousands of tiny scans, each a pass over the whole picture (or one
+// component of it), and no real encoder writes more than a few dozen. Nor do
+// the scans read cover the picture's blocks more than kMostJpegPasses times
+// (each block counted once for each scan it is in): real files cover them
+// about five times over. The picture is what the scans read give.
 constexpr int kMostJpegScans = 500;
+constexpr int kMostJpegPasses = 64;
 
 // Decodes a whole JPEG at full scale straight into a 32-bit bitmap
 // (Format_RGB32, what the screen takes without a conversion), grey pictures
