@@ -192,10 +192,10 @@ QImage DecodeRunLengths(const BitmapHeader& header, BitmapFileDevice& device)
         ThrowInvalid();
     int x = 0;
     int y = 0; // from the bottom line up
+    // Runs and jumps past the line's end go no further than its end.
     auto put = [&](uchar index) {
         if (x < width && y < height)
-            picture.scanLine(height - 1 - y)[x] = index;
-        ++x;
+            picture.scanLine(height - 1 - y)[x++] = index;
     };
     while (y < height && !in.Exhausted()) {
         const uchar count = in.Next();
@@ -211,8 +211,8 @@ QImage DecodeRunLengths(const BitmapHeader& header, BitmapFileDevice& device)
         } else if (value == 1) { // end of picture
             break;
         } else if (value == 2) { // a jump
-            x += in.Next();
-            y += in.Next();
+            x = std::min(x + in.Next(), width);
+            y = std::min(y + in.Next(), height);
         } else { // `value` pixels as they are, padded to whole words
             const int bytes = four ? (value + 1) / 2 : value;
             for (int i = 0; i < bytes; ++i) {

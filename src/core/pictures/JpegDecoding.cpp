@@ -148,8 +148,9 @@ public:
     // The steps that can fail. setjmp's frame may hold no object with a
     // destructor, since longjmp would skip it; each returns false on failure.
     // Every read takes no more than kMostJpegScans scans of a progressive
-    // file, nor more than kMostJpegPasses passes over its blocks; a thumbnail's also keeps the colour profile and, when
-    // memoryLimit is not 0, caps what libjpeg may take for its whole-picture buffers.
+    // file, nor more than kMostJpegPasses passes over its blocks; a
+    // thumbnail's also keeps the colour profile and, when memoryLimit is not
+    // 0, caps what libjpeg may take for its whole-picture buffers.
     bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
     bool Start(J_COLOR_SPACE colourSpace = JCS_RGB);
     // A progressive picture, in libjpeg's buffered-image mode: reads its
