@@ -3,15 +3,21 @@
 //   progressive photo beside djpeg of the same files (wall time),
 //   loading a 20+ megapixel JPEG beside a bare libjpeg decode of it,
 //   a quarter turn of that picture beside a memcpy of its bitmap,
-//   the first paint after a fit beside a repaint, and a turn's peak memory.
+//   the first paint after a fit beside a repaint, and a turn's peak memory;
+//   and hostile files (a few bytes announcing a huge picture, 20,000 empty
+//   scans, a small bitmap with a 2 GiB tail): the viewer's load and the
+//   thumbnail of each, with its peak memory.
 //   build/bench/viewer_bench
 //   build/bench/viewer_bench --benchmark_filter='ClickToShown|Djpeg'
+//   build/bench/viewer_bench --benchmark_filter=Hostile
 #include "controls/ImageControl.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
 #include "core/pictures/QuarterTurn.h"
+#include "core/thumbnails/ThumbnailMaker.h"
 
 #include "BenchFolder.h"
+#include "support/DamagedFiles.h"
 
 #include <QApplication>
 #include <QImage>
@@ -258,6 +264,92 @@ void TurnPeakMemory(benchmark::State& state)
     state.counters["peak_over_bitmap"] = ratio;
 }
 
+// Files found by fuzzing, each made once per run.
+std::string HostileFile(int which)
+{
+    static const tavo::test::TempFolder folder;
+    switch (which) {
+    case 0: // a few hundred bytes announcing 20000 x 20000
+        return tavo::test::HugeJpeg(folder, "huge.jpg", 20000, 20000);
+    case 1: { // 55 bytes announcing 16,711,948 x 3 at 16 bits
+        const unsigned char bytes[] = { 0x42, 0x4d, 0xaa, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x42, 0x00, 0x00,
+            0x00, 0x28, 0x00, 0x00, 0x00, 0x0c, 0x01, 0xff, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x10, 0x00, 0x00,
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x16, 0x00, 0x44, 0x61, 0x7e, 0x9b, 0x5c, 0x79, 0x00, 0x28, 0xe8,
+            0x61, 0x7e, 0x9b, 0x5c, 0x44, 0x61, 0x7e };
+        return folder.WriteFile("fuzzed.bmp", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    }
+    case 2: { // a progressive 2000 x 2000 grey picture's first scan, then
+              // 20,000 empty refinements of its DC
+        tavo::test::JpegOptions options;
+        options.progressive = true;
+        options.grayscale = true;
+        const std::string whole = tavo::test::EncodeJpeg(
+            2000, 2000, [](int y, unsigned char* row) { std::memset(row, y & 0xFF, 2000); }, options);
+        // The first scan's data ends at the first marker after its header.
+        const std::size_t sos = whole.find("\xFF\xDA");
+        std::size_t firstEnd = sos + 2 + (std::size_t(uchar(whole[sos + 2])) << 8 | uchar(whole[sos + 3]));
+        while (!(uchar(whole[firstEnd]) == 0xFF && uchar(whole[firstEnd + 1]) != 0
+            && (uchar(whole[firstEnd + 1]) & 0xF8) != 0xD0))
+            ++firstEnd;
+        std::string bytes = whole.substr(0, firstEnd);
+        for (int i = 0; i < 20000; ++i)
+            bytes += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x10", 10);
+        return folder.WriteFile("scans.jpg", bytes + "\xFF\xD9");
+    }
+    default: { // a 64 x 64 bitmap and a sparse tail to 2 GiB
+        QImage small(64, 64, QImage::Format_RGB888);
+        small.fill(Qt::darkGreen);
+        const std::string path = folder.Path() + "/tail.bmp";
+        small.save(QString::fromStdString(path), "BMP");
+        if (truncate(path.c_str(), off_t(2) << 30) != 0)
+            throw std::runtime_error("cannot size " + path);
+        return path;
+    }
+    }
+}
+
+const char* const kHostileNames[]
+    = { "tiny JPEG announcing 20000x20000", "55-byte BMP", "20,000 empty scans", "BMP with a 2 GiB tail" };
+
+// Each hostile file viewed, or made into a thumbnail: the time per file and
+// the memory at the peak above what was held before (the most of any run).
+void Hostile(benchmark::State& state, bool thumbnail)
+{
+    const std::string path = HostileFile(int(state.range(0)));
+    state.SetLabel(kHostileNames[state.range(0)]);
+    // Over every run of the case, the first included: later iterations
+    // reuse the memory the first one left.
+    static long peaks[2][4] = {};
+    long& peakKb = peaks[thumbnail ? 1 : 0][state.range(0)];
+    for (auto _ : state) {
+        const long before = StatusKb("VmRSS:");
+        std::ofstream("/proc/self/clear_refs") << "5";
+        try {
+            if (thumbnail) {
+                std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+                benchmark::DoNotOptimize(
+                    tavo::MakeThumbnail(file.get(), path.back() == 'p', QSize(260, 192), 1).jpeg.size());
+            } else {
+                benchmark::DoNotOptimize(tavo::LoadPicture(path).constBits());
+            }
+        } catch (const std::exception&) {
+            // Refused: what the user is told costs nothing worth timing.
+        }
+        peakKb = std::max(peakKb, StatusKb("VmHWM:") - before);
+    }
+    state.counters["peak_MB"] = double(peakKb) / 1024;
+}
+
+void HostileViewed(benchmark::State& state)
+{
+    Hostile(state, false);
+}
+
+void HostileThumbnail(benchmark::State& state)
+{
+    Hostile(state, true);
+}
+
 } // namespace
 
 BENCHMARK(ClickToShown)
@@ -275,3 +367,5 @@ BENCHMARK(QuarterTurn)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(MemcpyBitmap)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(FirstPaintAfterFit)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Repaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(HostileViewed)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(HostileThumbnail)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1);

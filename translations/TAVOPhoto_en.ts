@@ -69,6 +69,10 @@
         <source>Bitmap image is not valid</source>
         <translation>Bitmap image is not valid</translation>
     </message>
+    <message>
+        <source>This bitmap file ends early, after %1 bytes, before most of its picture data. Bitmap image is not valid</source>
+        <translation>This bitmap file ends early, after %1 bytes, before most of its picture data. Bitmap image is not valid</translation>
+    </message>
 </context>
 <context>
     <name>BitmapMemory</name>

@@ -69,6 +69,10 @@
         <source>Bitmap image is not valid</source>
         <translation>點陣圖影像無效</translation>
     </message>
+    <message>
+        <source>This bitmap file ends early, after %1 bytes, before most of its picture data. Bitmap image is not valid</source>
+        <translation>這個點陣圖檔案只有 %1 位元組就結束了，缺少大部分的照片資料。點陣圖影像無效</translation>
+    </message>
 </context>
 <context>
     <name>BitmapMemory</name>

@@ -572,9 +572,9 @@ TEST(ThumbnailMaker, DamagedOrHostileFilesAreRefusedOrShownAsFarAsTheyGo)
         // Cut off just after the scan's header: shown, grey.
         { "scan-cut.jpg", whole.substr(0, whole.find("\xFF\xDA") + 120), { 256, 192 } },
         { "half.jpg", whole.substr(0, whole.size() / 2), { 256, 192 } },
-        // libjpeg's own side limit is 65,500: below it, a baseline picture
-        // is read row by row and costs no memory for its size.
-        { "announced-huge.jpg", WithAnnouncedSize(whole, 60000, 60000), { 192, 192 } },
+        // Far more blocks than its bytes could hold: refused before a row is
+        // decoded, as the viewer refuses it.
+        { "announced-huge.jpg", WithAnnouncedSize(whole, 60000, 60000), {} },
         // A progressive picture needs all its coefficients at once: refused.
         { "announced-huge-progressive.jpg", WithAnnouncedSize(wholeProgressive, 60000, 60000), {} },
         // A progressive picture whose first scan cannot be read shows

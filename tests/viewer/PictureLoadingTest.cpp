@@ -326,7 +326,10 @@ TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
         { "jpeg named bmp", [&] { return test::WriteJpeg(folder.Path() + "/really.bmp", 8, 8); },
             [](const std::string&) { return std::string("Bitmap image is not valid"); } },
         { "bmp without pixels", [&] { return test::HugeBmp(folder, "bare.bmp", 64, 64); },
-            [](const std::string&) { return std::string("Bitmap image is not valid"); } },
+            [](const std::string&) {
+                return std::string("This bitmap file ends early, after 54 bytes, before most of its picture data. "
+                                   "Bitmap image is not valid");
+            } },
         { "65535 x 65535 jpg", [&] { return test::HugeJpeg(folder, "huge.jpg", 65535, 65535); },
             [&](const std::string&) {
                 return tooLarge + "65535 x 65535" + tail + ". JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG);

@@ -104,14 +104,20 @@ std::uint64_t PictureMemoryLimit()
     return std::uint64_t(pages) * std::uint64_t(pageSize) / 2;
 }
 
-void CheckPictureFits(std::int64_t width, std::int64_t height, int bytesPerPixel)
+void CheckPictureFits(std::int64_t width, std::int64_t height, int bytesPerPixel, std::uint64_t otherBytes)
 {
     // QImage and the painter index pixels with int.
     if (width <= 0 || height <= 0 || width > INT_MAX / 8 || height > INT_MAX / 8)
         ThrowPictureTooLarge(width, height);
     const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(bytesPerPixel);
-    if (bytes > PictureMemoryLimit())
+    if (bytes > PictureMemoryLimit() || otherBytes > PictureMemoryLimit() - bytes)
         ThrowPictureTooLarge(width, height);
+}
+
+bool FileHoldsEnough(std::uint64_t pixels, std::uint64_t pixelsHeld)
+{
+    const std::uint64_t madeUp = pixels - std::min(pixels, pixelsHeld);
+    return madeUp <= std::max(kMostMadeUpPixels, pixelsHeld);
 }
 
 namespace {

@@ -11,7 +11,9 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
@@ -23,25 +25,38 @@ namespace tavo {
 namespace {
 
 extern "C" {
-// A file source with a larger buffer than jpeg_stdio_src's 4 KB: libjpeg-
-// turbo's fast Huffman path needs some hundreds of bytes per block ahead
-// in the buffer, so a small buffer sends much of the file down the slow path.
-struct LargeFileSource {
+// The source of every decoder, a file or bytes in memory. A file is read
+// through a larger buffer than jpeg_stdio_src's 4 KB: libjpeg-turbo's fast
+// Huffman path needs some hundreds of bytes per block ahead in the buffer, so
+// a small buffer sends much of the file down the slow path. Once its data is
+// over, or it is closed, it gives end markers, so what was read shows.
+struct JpegSource {
     jpeg_source_mgr manager; // first, so libjpeg's pointer is ours too
-    std::FILE* file;
-    JOCTET buffer[1 << 16];
+    std::FILE* file; // none: the bytes in memory are all the data
+    bool closed; // no more data is given, though the file has more
+    bool started; // some data was given
+    int scan; // the scan last counted
+    std::uint64_t blocksRead; // by the scans begun, each block once for each
+    std::uint64_t mostBlocks; // kMostJpegPasses over all the picture's blocks
+    JOCTET* buffer;
+    std::size_t bufferSize;
 };
 
-static void InitLargeSource(j_decompress_ptr) { }
+static void InitSource(j_decompress_ptr) { }
 
-static boolean FillLargeSource(j_decompress_ptr info)
+static boolean FillSource(j_decompress_ptr info)
 {
-    auto* source = reinterpret_cast<LargeFileSource*>(info->src);
-    std::size_t n = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
+    auto* source = reinterpret_cast<JpegSource*>(info->src);
+    std::size_t n = 0;
+    if (source->file != nullptr && !source->closed)
+        n = std::fread(source->buffer, 1, source->bufferSize, source->file);
+    if (n == 0 && !source->started)
+        ERREXIT(info, JERR_INPUT_EMPTY);
+    source->started = true;
     if (n == 0) {
-        // As jpeg_stdio_src does: a warning, then an end marker, so what was
-        // read shows.
-        WARNMS(info, JWRN_JPEG_EOF);
+        // As jpeg_stdio_src does: a warning, then an end marker.
+        if (!source->closed)
+            WARNMS(info, JWRN_JPEG_EOF);
         source->buffer[0] = 0xFF;
         source->buffer[1] = JPEG_EOI;
         n = 2;
@@ -51,12 +66,12 @@ static boolean FillLargeSource(j_decompress_ptr info)
     return TRUE;
 }
 
-static void SkipLargeSource(j_decompress_ptr info, long count)
+static void SkipSource(j_decompress_ptr info, long count)
 {
-    auto* source = reinterpret_cast<LargeFileSource*>(info->src);
+    auto* source = reinterpret_cast<JpegSource*>(info->src);
     while (count > long(source->manager.bytes_in_buffer)) {
         count -= long(source->manager.bytes_in_buffer);
-        FillLargeSource(info);
+        FillSource(info);
     }
     if (count > 0) {
         source->manager.next_input_byte += count;
@@ -64,21 +79,26 @@ static void SkipLargeSource(j_decompress_ptr info, long count)
     }
 }
 
-static void TermLargeSource(j_decompress_ptr) { }
-
-// A hostile progressive file can hold thousands of tiny scans, each of which
-// costs a pass over the whole picture; no real encoder writes more than a few
-// dozen.
-constexpr int kMaxScans = 500;
+static void TermSource(j_decompress_ptr) { }
 
 static void LimitScans(j_common_ptr info)
 {
     if (!info->is_decompressor)
         return;
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > kMaxScans) {
-        info->err->msg_code = JERR_NOT_COMPILED;
-        info->err->error_exit(info);
+    auto* source = reinterpret_cast<JpegSource*>(decompress->src);
+    if (decompress->input_scan_number != source->scan) {
+        source->scan = decompress->input_scan_number;
+        for (int i = 0; i < decompress->comps_in_scan; ++i)
+            source->blocksRead += std::uint64_t(decompress->cur_comp_info[i]->width_in_blocks)
+                * decompress->cur_comp_info[i]->height_in_blocks;
+    }
+    if (decompress->input_scan_number > kMostJpegScans
+        || (source->mostBlocks != 0 && source->blocksRead > source->mostBlocks)) {
+        // The picture is what the scans before gave: the scan just begun
+        // finds an end marker where its data would be.
+        source->closed = true;
+        source->manager.bytes_in_buffer = 0;
     }
 }
 }
@@ -127,9 +147,10 @@ public:
 
     // The steps that can fail. setjmp's frame may hold no object with a
     // destructor, since longjmp would skip it; each returns false on failure.
-    // A thumbnail's read also keeps the colour profile, caps the scans of a
-    // progressive file and, when memoryLimit is not 0, what libjpeg may take
-    // for its whole-picture buffers.
+    // Every read takes no more than kMostJpegScans scans of a progressive
+    // file, nor more than kMostJpegPasses passes over its blocks; a
+    // thumbnail's also keeps the colour profile and, when memoryLimit is not
+    // 0, caps what libjpeg may take for its whole-picture buffers.
     bool ReadHeader(bool forThumbnail = false, long memoryLimit = 0);
     bool Start(J_COLOR_SPACE colourSpace = JCS_RGB);
     // A progressive picture, in libjpeg's buffered-image mode: reads its
@@ -143,12 +164,30 @@ public:
     int ScanAtFailure() const { return info_.input_scan_number; }
     // The same source read again from its start, by a new decoder.
     std::unique_ptr<JpegDecompressor> Again() const;
+    // Every row into a bitmap. Once the data of a single scan has ended,
+    // the rest is libjpeg's fill: its last row is copied instead of decoded.
     bool ReadRows(uchar* bits, qsizetype bytesPerLine);
-    // Rows through a caller's buffer of 16 rows to sink; stops early when
-    // sink returns false.
+    // Rows through a caller's buffer of 16 rows to sink, the fill as
+    // ReadRows; stops early when sink returns false.
     bool ReadRowsInto(uchar* buffer, qsizetype bytesPerLine, const ScaledJpegReader::RowSink& sink);
 
+    // The picture's blocks, each component's counted.
+    std::uint64_t Blocks() const;
+    // What the decode holds for the whole picture beside its rows: the
+    // coefficients of every block, when all its scans are read first.
+    std::uint64_t WholePictureBuffers() const;
+    // Throws "ends early" for a picture far larger than the file's bytes
+    // could hold, before any memory is taken for it.
+    void RefuseWhatTheFileCannotHold() const;
+
 private:
+    // The rows to decode: the height, or once the data has ended, the
+    // first row past it that is libjpeg's fill alone.
+    JDIMENSION RowsWorthDecoding();
+    // The file's bytes from where the picture starts; the most there are
+    // when it is no regular file.
+    std::uint64_t SourceBytes() const;
+
     void SetUpErrors()
     {
         info_.err = errors_.Use();
@@ -158,6 +197,7 @@ private:
     jpeg_decompress_struct info_ {};
     JpegErrors errors_;
     bool started_ = false;
+    JDIMENSION rowsWorthDecoding_ = 0;
     jpeg_progress_mgr progress_ {};
     std::FILE* file_ = nullptr;
     long fileStart_ = 0;
@@ -170,31 +210,35 @@ bool JpegDecompressor::ReadHeader(bool forThumbnail, long memoryLimit)
     if (setjmp(errors_.jump))
         return false;
     jpeg_create_decompress(&info_);
-    if (forThumbnail)
-        info_.progress = &progress_;
+    info_.progress = &progress_;
     if (memoryLimit > 0)
         info_.mem->max_memory_to_use = memoryLimit;
-    if (file_ != nullptr && forThumbnail) {
-        // From libjpeg's pool: released with the decoder, even after an error.
-        auto* source = static_cast<LargeFileSource*>(
-            info_.mem->alloc_large(reinterpret_cast<j_common_ptr>(&info_), JPOOL_PERMANENT, sizeof(LargeFileSource)));
-        source->file = file_;
-        source->manager.init_source = &InitLargeSource;
-        source->manager.fill_input_buffer = &FillLargeSource;
-        source->manager.skip_input_data = &SkipLargeSource;
-        source->manager.resync_to_restart = &jpeg_resync_to_restart;
-        source->manager.term_source = &TermLargeSource;
-        source->manager.bytes_in_buffer = 0;
-        source->manager.next_input_byte = nullptr;
-        info_.src = &source->manager;
-    } else if (file_ != nullptr)
-        jpeg_stdio_src(&info_, file_);
-    else
-        jpeg_mem_src(&info_, data_, static_cast<unsigned long>(size_));
+    // From libjpeg's pool: released with the decoder, even after an error.
+    auto* source = static_cast<JpegSource*>(
+        info_.mem->alloc_small(reinterpret_cast<j_common_ptr>(&info_), JPOOL_PERMANENT, sizeof(JpegSource)));
+    source->file = file_;
+    source->closed = false;
+    source->started = file_ == nullptr && size_ > 0;
+    source->scan = 0;
+    source->blocksRead = 0;
+    source->mostBlocks = 0;
+    // Bytes in memory need room for the end marker alone.
+    source->bufferSize = file_ != nullptr ? std::size_t(1) << 16 : 2;
+    source->buffer = static_cast<JOCTET*>(
+        info_.mem->alloc_large(reinterpret_cast<j_common_ptr>(&info_), JPOOL_PERMANENT, source->bufferSize));
+    source->manager.init_source = &InitSource;
+    source->manager.fill_input_buffer = &FillSource;
+    source->manager.skip_input_data = &SkipSource;
+    source->manager.resync_to_restart = &jpeg_resync_to_restart;
+    source->manager.term_source = &TermSource;
+    source->manager.bytes_in_buffer = file_ != nullptr ? 0 : size_;
+    source->manager.next_input_byte = file_ != nullptr ? nullptr : data_;
+    info_.src = &source->manager;
     jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
     if (forThumbnail)
         jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info_, TRUE);
+    source->mostBlocks = std::uint64_t(kMostJpegPasses) * Blocks();
     return true;
 }
 
@@ -241,19 +285,39 @@ std::unique_ptr<JpegDecompressor> JpegDecompressor::Again() const
     return std::make_unique<JpegDecompressor>(file_);
 }
 
+JDIMENSION JpegDecompressor::RowsWorthDecoding()
+{
+    if (rowsWorthDecoding_ == 0 && errors_.scanDataEnded && !jpeg_has_multiple_scans(&info_)) {
+#if JPEG_LIB_VERSION >= 70
+        const JDIMENSION together = JDIMENSION(info_.max_v_samp_factor * info_.min_DCT_v_scaled_size);
+#else
+        const JDIMENSION together = JDIMENSION(info_.max_v_samp_factor * info_.min_DCT_scaled_size);
+#endif
+        // libjpeg decodes a block row ahead of its output, and its fancy
+        // upsampling blends the next one in: two more rows of blocks and a
+        // third to spare, and the last of those is libjpeg's own fill.
+        rowsWorthDecoding_ = std::min(info_.output_height, (info_.output_scanline / together + 4) * together);
+    }
+    return rowsWorthDecoding_ != 0 ? rowsWorthDecoding_ : info_.output_height;
+}
+
 bool JpegDecompressor::ReadRows(uchar* bits, qsizetype bytesPerLine)
 {
     if (setjmp(errors_.jump))
         return false;
     constexpr JDIMENSION kBatch = 16;
     JSAMPROW rows[kBatch];
-    while (info_.output_scanline < info_.output_height) {
+    while (info_.output_scanline < RowsWorthDecoding()) {
         const JDIMENSION first = info_.output_scanline;
-        const JDIMENSION count = std::min(kBatch, info_.output_height - first);
+        const JDIMENSION count = std::min(kBatch, RowsWorthDecoding() - first);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = bits + qsizetype(first + i) * bytesPerLine;
         jpeg_read_scanlines(&info_, rows, count);
     }
+    const std::size_t rowBytes = std::size_t(info_.output_width) * std::size_t(info_.output_components);
+    const uchar* filled = bits + qsizetype(info_.output_scanline - 1) * bytesPerLine;
+    for (JDIMENSION y = info_.output_scanline; y < info_.output_height; ++y)
+        std::memcpy(bits + qsizetype(y) * bytesPerLine, filled, rowBytes);
     return true;
 }
 
@@ -265,15 +329,74 @@ bool JpegDecompressor::ReadRowsInto(uchar* buffer, qsizetype bytesPerLine, const
     JSAMPROW rows[kBatch];
     for (JDIMENSION i = 0; i < kBatch; ++i)
         rows[i] = buffer + qsizetype(i) * bytesPerLine;
-    while (info_.output_scanline < info_.output_height) {
+    const uchar* last = nullptr;
+    while (info_.output_scanline < RowsWorthDecoding()) {
         const JDIMENSION first = info_.output_scanline;
-        const JDIMENSION count = jpeg_read_scanlines(&info_, rows, kBatch);
+        const JDIMENSION count = jpeg_read_scanlines(&info_, rows, std::min(kBatch, RowsWorthDecoding() - first));
         for (JDIMENSION i = 0; i < count; ++i) {
             if (!sink(rows[i], int(first + i)))
                 return true;
+            last = rows[i];
         }
     }
+    for (JDIMENSION y = info_.output_scanline; y < info_.output_height; ++y) {
+        if (!sink(last, int(y)))
+            return true;
+    }
     return true;
+}
+
+std::uint64_t JpegDecompressor::SourceBytes() const
+{
+    if (file_ == nullptr)
+        return size_;
+    struct stat status { };
+    if (fstat(fileno(file_), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < fileStart_)
+        return UINT64_MAX;
+    return std::uint64_t(status.st_size - fileStart_);
+}
+
+std::uint64_t JpegDecompressor::Blocks() const
+{
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info_.num_components; ++c)
+        blocks += std::uint64_t(info_.comp_info[c].width_in_blocks) * info_.comp_info[c].height_in_blocks;
+    return blocks;
+}
+
+std::uint64_t JpegDecompressor::WholePictureBuffers() const
+{
+    if (!jpeg_has_multiple_scans(const_cast<jpeg_decompress_struct*>(&info_)) && !info_.buffered_image)
+        return 0;
+    // libjpeg's coefficient arrays, each a whole number of its component's
+    // sampling factors of blocks both ways.
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < info_.num_components; ++c) {
+        const jpeg_component_info& component = info_.comp_info[c];
+        auto roundUp = [](std::uint64_t n, int factor) { return (n + std::uint64_t(factor) - 1) / factor * factor; };
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
+            * roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
+void JpegDecompressor::RefuseWhatTheFileCannotHold() const
+{
+    // Arithmetic coding can take well under a bit a block: no bound.
+    if (info_.arith_code)
+        return;
+    const std::uint64_t pixels = std::uint64_t(info_.image_width) * info_.image_height;
+    const std::uint64_t blocks = Blocks();
+    // Huffman coding takes at least a bit for every block of every component.
+    const std::uint64_t bytes = SourceBytes();
+    const std::uint64_t held = bytes >= (blocks + 7) / 8 ? pixels : pixels * bytes * 8 / blocks;
+    if (FileHoldsEnough(pixels, held))
+        return;
+    JpegFailure failure = Failure();
+    failure.code = JERR_INPUT_EOF;
+    failure.endedEarly = true;
+    failure.offset = bytes;
+    throw AppError(JpegErrorText(failure));
 }
 
 JpegFailure JpegDecompressor::Failure() const
@@ -370,6 +493,7 @@ void ScaledJpegReader::ReadFacts(std::uint64_t memoryLimit)
     state_->memoryLimit = long(std::min<std::uint64_t>(memoryLimit, std::uint64_t(LONG_MAX)));
     if (!decoder.ReadHeader(true, state_->memoryLimit))
         ThrowJpegError(decoder);
+    decoder.RefuseWhatTheFileCannotHold();
     JpegFacts& facts = state_->facts;
     facts.width = int(info.image_width);
     facts.height = int(info.image_height);
@@ -446,7 +570,14 @@ QImage DecodeJpeg(std::FILE* file)
             CheckPictureFits(info.image_width, info.image_height, 4);
         ThrowJpegError(decoder);
     }
-    CheckPictureFits(info.image_width, info.image_height, 4);
+    // The bitmap and libjpeg's own whole-picture buffers are held together.
+    const std::uint64_t buffers = decoder.WholePictureBuffers();
+    CheckPictureFits(info.image_width, info.image_height, 4, buffers);
+    decoder.RefuseWhatTheFileCannotHold();
+    // And libjpeg may take no more than that for itself.
+    const std::uint64_t bitmapBytes = std::uint64_t(info.image_width) * info.image_height * 4;
+    info.mem->max_memory_to_use
+        = long(std::min<std::uint64_t>(PictureMemoryLimit() - std::min(PictureMemoryLimit(), bitmapBytes), LONG_MAX));
     // The bytes of Format_RGB32 (0xffRRGGBB in a native word), which the
     // painter draws without converting; the A variants fill in the 0xff.
     const J_COLOR_SPACE nativeWord = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;

@@ -10,12 +10,23 @@
 
 namespace tavo {
 
+// The most scans of a progressive JPEG any decode reads: a hostile file can
+// hold thousands of tiny scans, each a pass over the whole picture (or one
+// component of it), and no real encoder writes more than a few dozen. Nor do
+// the scans read cover the picture's blocks more than kMostJpegPasses times
+// (each block counted once for each scan it is in): real files cover them
+// about five times over. The picture is what the scans read give.
+constexpr int kMostJpegScans = 500;
+constexpr int kMostJpegPasses = 64;
+
 // Decodes a whole JPEG at full scale straight into a 32-bit bitmap
 // (Format_RGB32, what the screen takes without a conversion), grey pictures
 // with all their levels, shown upright by its EXIF orientation.
 // A fatal libjpeg error throws AppError "JPEG error #<libjpeg message code>";
-// warnings are ignored, so data that ends early shows what was decoded. A
-// picture too large for the machine is refused before its bitmap is made.
+// warnings are ignored, so data that ends early shows what was decoded, the
+// rest in libjpeg's grey. A picture too large for the machine (its bitmap and
+// libjpeg's buffers), or far larger than its file could hold, is refused
+// before its bitmap is made.
 QImage DecodeJpeg(std::FILE* file);
 
 // What a JPEG's header tells before any pixel is decoded.

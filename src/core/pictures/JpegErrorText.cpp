@@ -51,6 +51,7 @@ std::string Words(const JpegFailure& failure)
     case JERR_IMAGE_TOO_BIG:
         return PictureTooLargeText(failure.width, failure.height);
     case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE: // what libjpeg says past its memory limit
         return QCoreApplication::translate("JpegErrorText", "There is not enough memory to open this picture")
             .toStdString();
     default:

@@ -18,6 +18,9 @@ struct JpegErrors {
     int code = 0; // the fatal error's message code
     bool endedEarly = false; // the source ran dry and made up an end marker
     bool sawFrame = false; // a frame header was read: the size is known
+    // The scan's entropy data ended at a marker that no restart follows:
+    // libjpeg makes up every later block of the scan (all grey).
+    bool scanDataEnded = false;
 
     // Sets the manager up; the result goes into the decoder's or encoder's err.
     jpeg_error_mgr* Use();

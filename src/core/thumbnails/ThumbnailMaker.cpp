@@ -120,10 +120,26 @@ struct ByteDestination : jpeg_destination_mgr {
 constexpr qsizetype kFirstOutputBytes = qsizetype(16) << 10;
 
 extern "C" {
+// Sizes the bytes; no exception may leave through libjpeg's C frames, so a
+// failed allocation leaves as libjpeg's error, through longjmp, outside the
+// handler.
+static void ResizeOutput(j_compress_ptr info, qsizetype size)
+{
+    auto* out = static_cast<ByteDestination*>(info->dest);
+    bool resized = true;
+    try {
+        out->bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        resized = false;
+    }
+    if (!resized)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+}
+
 static void StartOutput(j_compress_ptr info)
 {
     auto* out = static_cast<ByteDestination*>(info->dest);
-    out->bytes.resize(kFirstOutputBytes);
+    ResizeOutput(info, kFirstOutputBytes);
     out->next_output_byte = reinterpret_cast<JOCTET*>(out->bytes.data());
     out->free_in_buffer = std::size_t(out->bytes.size());
 }
@@ -133,15 +149,7 @@ static boolean GrowOutput(j_compress_ptr info)
 {
     auto* out = static_cast<ByteDestination*>(info->dest);
     const qsizetype full = out->bytes.size();
-    bool grown = true;
-    try {
-        out->bytes.resize(full * 2);
-    } catch (const std::bad_alloc&) {
-        grown = false;
-    }
-    // Outside the handler: the error leaves through longjmp.
-    if (!grown)
-        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    ResizeOutput(info, full * 2);
     out->next_output_byte = reinterpret_cast<JOCTET*>(out->bytes.data()) + full;
     out->free_in_buffer = std::size_t(full);
     return TRUE;

@@ -40,11 +40,12 @@ using EntrySize = std::function<QSize(QSize upright)>;
 
 // Makes the thumbnail of an open picture file: a JPEG decoded at its DCT
 // scale (a progressive one at 1/8 from its first scans alone, or from its
-// EXIF thumbnail when that is large enough), a bitmap read whole; then
+// EXIF thumbnail when that is large enough), a bitmap decoded whole as the
+// viewer decodes it (the same pixels, a cut one's fill included); then
 // reduced by area, shown upright and encoded with the picture's colour
 // profile; with entrySize, the entry too, reduced from the same rows. Throws
-// AppError when the file gives no picture. Stops between rows once stop is
-// asked, giving a thumbnail without bytes.
+// AppError when the file gives no picture, as the viewer refuses it. Stops
+// between rows once stop is asked, giving a thumbnail without bytes.
 Thumbnail MakeThumbnail(std::FILE* file, bool bitmap, QSize cell, qreal devicePixelRatio, const StopAsked& stop = {},
     const EntrySize& entrySize = {});
 
