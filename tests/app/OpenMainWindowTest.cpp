@@ -80,6 +80,7 @@ TEST_F(OpenMainWindowTest, APictureIsViewedInItsFolderAsAClickOnItsLabelWould)
     auto form = Open(picture);
     EXPECT_EQ(form->DirectoryListBox1->Directory(), folder);
     ASSERT_TRUE(WaitFor([&] { return form->TabSet1->TabIndex() == 1; }));
+    ASSERT_TRUE(test::WaitForPictures(*form));
     EXPECT_EQ(form->Notebook1->currentIndex(), 1);
     EXPECT_EQ(form->FileDescript->text(), DecodeFileBytes(picture));
     EXPECT_EQ(form->PicView->Picture().size(), QSize(40, 30));

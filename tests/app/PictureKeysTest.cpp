@@ -4,6 +4,7 @@
 #include "core/base/ReportText.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
+#include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -55,12 +56,14 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() != caption || !messages.messages.empty(); }));
     }
 
-    // A key pressed and let go where the keyboard's input goes.
+    // A key pressed and let go where the keyboard's input goes, and the
+    // picture it asked for shown.
     void Press(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, Qt::Key(key), modifiers);
+        ASSERT_TRUE(test::WaitForPictures(*form));
     }
 
     QString Caption(const std::string& name) const { return DecodeFileBytes(folder + "/" + name); }
@@ -184,30 +187,35 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat));
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat));
     };
-    const auto settle = [] {
-        for (int i = 0; i < 5; ++i)
+    // Until what the keys asked for is shown, and a while more for anything
+    // that should not come.
+    const auto settle = [this](const std::string& shown) {
+        ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() == Caption(shown); }));
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(test::WaitForPictures(*form));
             QCoreApplication::processEvents();
+        }
     };
 
     // Three presses queued behind each other (each load runs to its end
-    // before the next press is read): all three are taken.
+    // before the next press is taken): all three are taken.
     for (int i = 0; i < 3; ++i)
         post(Qt::Key_Right, false);
-    settle();
+    settle("p3.jpg");
     EXPECT_EQ(form->FileDescript->text(), Caption("p3.jpg"));
 
     // A held key's repeats that piled up during one load move one picture.
     for (int i = 0; i < 5; ++i)
         post(Qt::Key_Right, true);
-    settle();
+    settle("p4.jpg");
     EXPECT_EQ(form->FileDescript->text(), Caption("p4.jpg"));
 
     // A turn and the keys behind it: the next picture is viewed after the
-    // turn, and the turn queued behind it turns that one.
+    // turn, and the turn queued behind it turns that one once it is there.
     post(Qt::Key_BracketRight, false);
     post(Qt::Key_Right, false);
     post(Qt::Key_BracketLeft, false);
-    settle();
+    settle("p5.jpg");
     EXPECT_EQ(form->FileDescript->text(), Caption("p5.jpg"));
     EXPECT_EQ(form->PicView->Picture().size(), QSize(30, 70));
     EXPECT_TRUE(FittedInView());
@@ -383,6 +391,7 @@ TEST_F(PictureKeysTest, ThePreviewZoomsFitsAndTurnsByKeysAndLeavesTheWalkToTheLi
     ASSERT_TRUE(form->AddToSelection("b.jpg", "1.0kb", folder));
     form->TabSet1->SetTabIndex(2);
     form->SelectedGridSelectCell(0, 1);
+    ASSERT_TRUE(test::WaitForPictures(*form));
     ImageControl& preview = *form->SelectedView;
     ASSERT_EQ(preview.Picture().size(), QSize(300, 100));
     const QSize fitted = preview.size();

@@ -36,8 +36,9 @@ public:
 
     // The whole of picture (any format) reduced to target; a null picture
     // when stop is asked first. A Format_RGB32 picture stays in it, any
-    // other becomes Format_RGB888. With bands above 1, as many threads each
-    // reduce a band of the output rows.
+    // other becomes Format_RGB888. With bands above 1, Qt's thread pool
+    // reduces as many bands of the output rows (stop is then asked from its
+    // threads). Throws std::bad_alloc when the memory is not there.
     static QImage Reduce(const QImage& picture, QSize target, const StopAsked& stop = {}, int bands = 1);
 
 private:
@@ -78,7 +79,8 @@ private:
 // The picture drawn at target size (proportions as the caller gives them),
 // smoothly and at what the target's size costs: reduced by area with the
 // box filter when it is no smaller on either side, the painter's smooth
-// scaling otherwise or when it has an alpha channel to keep.
+// scaling otherwise or when it has an alpha channel to keep. A null picture
+// when the memory for it is not there.
 QImage ScaledToSize(const QImage& picture, QSize target);
 
 } // namespace tavo
