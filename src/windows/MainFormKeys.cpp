@@ -31,7 +31,8 @@ void TMainForm::ConnectKeyHandlers()
         GuardedSlot([this](ViewerCommand command, QPoint anchor) { SelectedViewCommand(command, anchor); }));
     connect(PreviewInput, &PictureInput::AreaResized, this, GuardedSlot([this] { SelectedViewAreaResized(); }));
     // A command after a load runs on the picture it brought.
-    for (const auto& [loader, input] : { std::pair(PicLoader.get(), PicInput), std::pair(PreviewLoader.get(), PreviewInput) }) {
+    for (const auto& [loader, input] :
+        { std::pair(PicLoader.get(), PicInput), std::pair(PreviewLoader.get(), PreviewInput) }) {
         connect(loader, &PictureLoader::Started, input, [input = input] { input->SetWaiting(true); });
         connect(loader, &PictureLoader::Settled, input, [input = input] { input->SetWaiting(false); });
     }

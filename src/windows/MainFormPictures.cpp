@@ -144,7 +144,7 @@ public:
         }
     }
 
-    void Fit() const { FitPicture(view_, AreaWithoutBars(viewScroll_)); }
+    void Fit() const { FitPicture(view_, VisibleArea(viewScroll_)); }
     // A fitted picture follows its view's area; 1:1 and a zoom step stay.
     void Refit() const
     {

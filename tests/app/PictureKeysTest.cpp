@@ -14,7 +14,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tavo {
@@ -219,6 +221,55 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
     EXPECT_EQ(form->FileDescript->text(), Caption("p5.jpg"));
     EXPECT_EQ(form->PicView->Picture().size(), QSize(30, 70));
     EXPECT_TRUE(FittedInView());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastClickedPictureWins)
+{
+    Start({ { "small.jpg", QSize(64, 48) } });
+    const int width = 8660, height = 5774; // 50 megapixels
+    test::WriteJpeg(folder + "/big.jpg", width, height);
+    form->DirectoryListBox1->Update();
+    ASSERT_TRUE(WaitFor([&] { return !form->IconView->Loading(); }));
+    ASSERT_EQ(RunJs(form->IconView->Page(), "document.links.length").toInt(), 2);
+
+    // What the picture page shows, sampled as often as the window's thread
+    // takes a timer, and how often that was while a picture was being read.
+    std::vector<int> shownWidths;
+    int ticksWhileLoading = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        ticksWhileLoading += form->PicturesLoading();
+        const int shown = form->PicView->Picture().width();
+        if (shownWidths.empty() || shownWidths.back() != shown)
+            shownWidths.push_back(shown);
+    });
+    sampler.start(1);
+
+    // Names in order: big.jpg, small.jpg.
+    RunJs(form->IconView->Page(), "document.links[0].click()");
+    ASSERT_TRUE(WaitFor([&] { return form->PicturesLoading(); }));
+    form->resize(900, 650);
+    const bool stillLoading = form->PicturesLoading();
+    RunJs(form->IconView->Page(), "document.links[1].click()");
+    ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() == Caption("small.jpg"); }));
+    ASSERT_TRUE(test::WaitForPictures(*form));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    sampler.stop();
+
+    EXPECT_EQ(form->FileDescript->text(), Caption("small.jpg"));
+    EXPECT_EQ(form->PicView->Picture().size(), QSize(64, 48));
+    EXPECT_TRUE(FittedInView());
+    EXPECT_GT(ticksWhileLoading, 0) << "the window handled no event while the picture was read";
+    // Once the last clicked picture shows, nothing replaces it; while the
+    // click came before the big one was there, that never showed at all.
+    ASSERT_FALSE(shownWidths.empty());
+    EXPECT_EQ(shownWidths.back(), 64);
+    const auto firstSmall = std::find(shownWidths.begin(), shownWidths.end(), 64);
+    EXPECT_EQ(std::find(firstSmall, shownWidths.end(), width), shownWidths.end());
+    if (stillLoading)
+        EXPECT_EQ(std::find(shownWidths.begin(), shownWidths.end(), width), shownWidths.end());
     EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -124,7 +124,8 @@ TEST_F(PicturePagesTest, AFittedPictureFollowsItsAreaAndActualSizeAndAZoomStepKe
         const auto fittedToArea = [&] {
             const QSize area = box.viewport()->size();
             return !box.horizontalScrollBar()->isVisible() && !box.verticalScrollBar()->isVisible()
-                && view.size() == FittedSize(view.Picture().width(), view.Picture().height(), area.width(), area.height());
+                && view.size()
+                == FittedSize(view.Picture().width(), view.Picture().height(), area.width(), area.height());
         };
         SetArea(page, 600, 400);
         LoadPicture(view, Jpeg("small.jpg", 100, 50));

@@ -1,10 +1,13 @@
 #include "core/thumbnails/ThumbnailReduction.h"
 
+#include "core/pictures/BitmapMemory.h"
+
 #include <QSysInfo>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -182,6 +185,10 @@ QImage ScaledToSize(const QImage& picture, QSize target)
         return QImage();
     if (picture.size() == target)
         return picture;
+    // Refused before any work: Qt's scaling builds tables as long as the
+    // target's sides before it finds there is no memory for its pixels.
+    if (std::uint64_t(target.width()) * std::uint64_t(target.height()) * 4 > PictureMemoryLimit())
+        return QImage();
     try {
         if (target.width() <= picture.width() && target.height() <= picture.height() && !picture.hasAlphaChannel()) {
             // The user waits for it: every core takes a band.

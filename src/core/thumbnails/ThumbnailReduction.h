@@ -24,7 +24,8 @@ inline bool Asked(const StopAsked& stop)
 class BoxReducer {
 public:
     // target is at most source on each side. The rows come, and the result
-    // goes, as format: Format_RGB888 or Format_RGB32.
+    // goes, as format: Format_RGB888 or Format_RGB32. Throws std::bad_alloc
+    // when there is no memory for the result.
     BoxReducer(QSize source, QSize target, QImage::Format format = QImage::Format_RGB888);
     BoxReducer(const BoxReducer&) = delete;
     BoxReducer& operator=(const BoxReducer&) = delete;
@@ -80,7 +81,8 @@ private:
 // smoothly and at what the target's size costs: reduced by area with the
 // box filter when it is no smaller on either side, the painter's smooth
 // scaling otherwise or when it has an alpha channel to keep. A null picture
-// when the memory for it is not there.
+// when the memory for it is not there, or the target is larger than a
+// picture may be (PictureMemoryLimit).
 QImage ScaledToSize(const QImage& picture, QSize target);
 
 } // namespace tavo
