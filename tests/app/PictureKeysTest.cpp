@@ -268,8 +268,9 @@ TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastCl
     EXPECT_EQ(shownWidths.back(), 64);
     const auto firstSmall = std::find(shownWidths.begin(), shownWidths.end(), 64);
     EXPECT_EQ(std::find(firstSmall, shownWidths.end(), width), shownWidths.end());
-    if (stillLoading)
+    if (stillLoading) {
         EXPECT_EQ(std::find(shownWidths.begin(), shownWidths.end(), width), shownWidths.end());
+    }
     EXPECT_TRUE(messages.messages.empty());
 }
 
