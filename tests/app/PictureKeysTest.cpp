@@ -2,6 +2,7 @@
 
 #include "core/base/FileText.h"
 #include "core/base/ReportText.h"
+#include "core/base/ScopedOverride.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
 #include "support/MainFormFixture.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWheelEvent>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -233,25 +235,39 @@ TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastCl
     ASSERT_TRUE(WaitFor([&] { return !form->IconView->Loading(); }));
     ASSERT_EQ(RunJs(form->IconView->Page(), "document.links.length").toInt(), 2);
 
+    // Whether the big picture was still being read when the click on the
+    // small one came.
+    bool loadingWhenTheSecondCame = false;
+    const WebView::BeforeNavigate navigate = form->IconView->OnBeforeNavigate2;
+    const ScopedOverride<WebView::BeforeNavigate> watching(
+        form->IconView->OnBeforeNavigate2, [&, navigate](const std::string& url, bool& cancel) {
+            if (url.find("small") != std::string::npos)
+                loadingWhenTheSecondCame = form->PicturesLoading();
+            navigate(url, cancel);
+        });
     // What the picture page shows, sampled as often as the window's thread
     // takes a timer, and how often that was while a picture was being read.
+    // The first time it is, the window is resized and the small picture's
+    // label clicked, without waiting for either.
     std::vector<int> shownWidths;
     int ticksWhileLoading = 0;
+    bool secondClicked = false;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         ticksWhileLoading += form->PicturesLoading();
         const int shown = form->PicView->Picture().width();
         if (shownWidths.empty() || shownWidths.back() != shown)
             shownWidths.push_back(shown);
+        if (!secondClicked && form->PicturesLoading()) {
+            secondClicked = true;
+            form->resize(900, 650);
+            // Names in order: big.jpg, small.jpg.
+            form->IconView->Page()->runJavaScript("document.links[1].click()");
+        }
     });
     sampler.start(1);
 
-    // Names in order: big.jpg, small.jpg.
     RunJs(form->IconView->Page(), "document.links[0].click()");
-    ASSERT_TRUE(WaitFor([&] { return form->PicturesLoading(); }));
-    form->resize(900, 650);
-    const bool stillLoading = form->PicturesLoading();
-    RunJs(form->IconView->Page(), "document.links[1].click()");
     ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() == Caption("small.jpg"); }));
     ASSERT_TRUE(test::WaitForPictures(*form));
     for (int i = 0; i < 5; ++i)
@@ -262,13 +278,13 @@ TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastCl
     EXPECT_EQ(form->PicView->Picture().size(), QSize(64, 48));
     EXPECT_TRUE(FittedInView());
     EXPECT_GT(ticksWhileLoading, 0) << "the window handled no event while the picture was read";
-    // Once the last clicked picture shows, nothing replaces it; while the
+    // Once the last clicked picture shows, nothing replaces it; when its
     // click came before the big one was there, that never showed at all.
     ASSERT_FALSE(shownWidths.empty());
     EXPECT_EQ(shownWidths.back(), 64);
     const auto firstSmall = std::find(shownWidths.begin(), shownWidths.end(), 64);
     EXPECT_EQ(std::find(firstSmall, shownWidths.end(), width), shownWidths.end());
-    if (stillLoading) {
+    if (loadingWhenTheSecondCame) {
         EXPECT_EQ(std::find(shownWidths.begin(), shownWidths.end(), width), shownWidths.end());
     }
     EXPECT_TRUE(messages.messages.empty());
