@@ -22,17 +22,17 @@ void TMainForm::ConnectKeyHandlers()
     std::vector<ViewerCommand> pageCommands = viewCommands;
     pageCommands.insert(pageCommands.end(), { C::Next, C::Previous, C::First, C::Last, C::FullScreen, C::Back });
 
-    PicInput = new PictureInput(*PicViewScroll, pageCommands);
-    connect(PicInput, &PictureInput::Command, this,
+    auto* pictureInput = new PictureInput(*PicViewScroll, pageCommands);
+    connect(pictureInput, &PictureInput::Command, this,
         GuardedSlot([this](ViewerCommand command, QPoint anchor) { PicViewCommand(command, anchor); }));
-    connect(PicInput, &PictureInput::AreaResized, this, GuardedSlot([this] { PicViewAreaResized(); }));
-    PreviewInput = new PictureInput(*SelectedViewScroll, viewCommands);
-    connect(PreviewInput, &PictureInput::Command, this,
+    connect(pictureInput, &PictureInput::AreaResized, this, GuardedSlot([this] { PicViewAreaResized(); }));
+    auto* previewInput = new PictureInput(*SelectedViewScroll, viewCommands);
+    connect(previewInput, &PictureInput::Command, this,
         GuardedSlot([this](ViewerCommand command, QPoint anchor) { SelectedViewCommand(command, anchor); }));
-    connect(PreviewInput, &PictureInput::AreaResized, this, GuardedSlot([this] { SelectedViewAreaResized(); }));
+    connect(previewInput, &PictureInput::AreaResized, this, GuardedSlot([this] { SelectedViewAreaResized(); }));
     // A command after a load runs on the picture it brought.
     for (const auto& [loader, input] :
-        { std::pair(PicLoader.get(), PicInput), std::pair(PreviewLoader.get(), PreviewInput) }) {
+        { std::pair(PicLoader.get(), pictureInput), std::pair(PreviewLoader.get(), previewInput) }) {
         connect(loader, &PictureLoader::Started, input, [input = input] { input->SetWaiting(true); });
         connect(loader, &PictureLoader::Settled, input, [input = input] { input->SetWaiting(false); });
     }

@@ -18,7 +18,6 @@
 namespace tavo {
 
 class PageTicks;
-class PictureInput;
 class PictureLoader;
 
 // The main window. Its controls come from MainFormUnit.ui under their form
@@ -113,8 +112,6 @@ private:
     // Gone before the controls their outcomes go to.
     std::unique_ptr<PictureLoader> PicLoader;
     std::unique_ptr<PictureLoader> PreviewLoader;
-    PictureInput* PicInput = nullptr; // children of their scroll boxes
-    PictureInput* PreviewInput = nullptr;
 
 protected:
     explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});
