@@ -3,14 +3,18 @@
 //   progressive photo beside djpeg of the same files (wall time),
 //   loading a 20+ megapixel JPEG beside a bare libjpeg decode of it,
 //   a quarter turn of that picture beside a memcpy of its bitmap,
-//   the first paint after a fit beside a repaint, and a turn's peak memory;
+//   the first paint after a fit beside a repaint, a turn's peak memory, and
+//   the window thread's longest stall during a 50 megapixel click, its load
+//   on that thread (as it was) or off it;
 //   and hostile files (a few bytes announcing a huge picture, 20,000 empty
 //   scans, a small bitmap with a 2 GiB tail): the viewer's load and the
 //   thumbnail of each, with its peak memory.
 //   build/bench/viewer_bench
 //   build/bench/viewer_bench --benchmark_filter='ClickToShown|Djpeg'
+//   build/bench/viewer_bench --benchmark_filter=ClickStall
 //   build/bench/viewer_bench --benchmark_filter=Hostile
 #include "controls/ImageControl.h"
+#include "controls/PictureLoader.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
 #include "core/pictures/QuarterTurn.h"
@@ -20,9 +24,12 @@
 #include "support/DamagedFiles.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +113,79 @@ void ClickToShown(benchmark::State& state)
         control.render(&screen);
         benchmark::DoNotOptimize(screen.constBits());
     }
+}
+
+// A 50 megapixel photo (8660 x 5774) of the same kind.
+const std::string& Photo50()
+{
+    static const tavo::test::TempFolder folder;
+    static const std::string path = [] {
+        constexpr int width = 8660, height = 5774;
+        unsigned noise = 999;
+        return tavo::test::WriteWholeFile(
+            folder.Path() + "/fifty.jpg", tavo::test::EncodeJpeg(width, height, [&noise](int y, unsigned char* row) {
+                for (int x = 0; x < width; ++x) {
+                    noise = noise * 1103515245u + 12345u;
+                    const int grain = int((noise >> 16) & 15);
+                    row[x * 3] = static_cast<unsigned char>((x * 255 / width + grain) & 0xFF);
+                    row[x * 3 + 1] = static_cast<unsigned char>((y * 255 / height + grain) & 0xFF);
+                    row[x * 3 + 2] = static_cast<unsigned char>(((x + y) / 40 + grain) & 0xFF);
+                }
+            }));
+    }();
+    return path;
+}
+
+// A click on a 50 megapixel picture's label until it shows fitted and
+// painted, with a 1 ms timer on the window's thread: the longest time that
+// thread took no event (stall_ms, the mean over the clicks; worst_stall_ms).
+// worker 0 loads on the window's thread, as the click did before; 1 through
+// the window's PictureLoader.
+void ClickStall(benchmark::State& state)
+{
+    const std::string& photo = Photo50();
+    const bool worker = state.range(0) == 1;
+    tavo::ImageControl control;
+    control.SetStretch(true);
+    QImage screen(1848, 840, QImage::Format_RGB32);
+    bool shown = false;
+    const auto show = [&](const QImage& picture) {
+        control.SetPicture(picture);
+        control.resize(tavo::FittedSize(picture.width(), picture.height(), 1848, 840));
+        control.render(&screen);
+        shown = true;
+    };
+    tavo::PictureLoader loader;
+    QObject::connect(
+        &loader, &tavo::PictureLoader::Loaded, [&](const std::string&, const QImage& picture) { show(picture); });
+    double total = 0, worst = 0;
+    for (auto _ : state) {
+        shown = false;
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        ticks.start(1);
+        clock.start();
+        QTimer::singleShot(0, [&] {
+            if (worker)
+                loader.Load(photo);
+            else
+                show(tavo::LoadPicture(photo));
+        });
+        while (!shown)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+        total += double(longest) / 1e6;
+        worst = std::max(worst, double(longest) / 1e6);
+    }
+    state.counters["stall_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    state.counters["worst_stall_ms"] = worst;
 }
 
 // The floor: djpeg decoding the same file, as a whole process.
@@ -360,6 +440,7 @@ BENCHMARK(ClickToShown)
     ->MinTime(3)
     ->UseRealTime();
 BENCHMARK(Djpeg)->ArgName("progressive")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(ClickStall)->ArgName("worker")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 BENCHMARK(TurnPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPicture)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BareLibjpegDecode)->Unit(benchmark::kMillisecond)->MinTime(3);

@@ -20,6 +20,7 @@ void ImageControl::SetPicture(QImage picture)
 {
     picture_ = std::move(picture);
     scaled_ = QImage();
+    scaleFailedAt_ = QSize();
     // An empty picture leaves the size alone, as it gives no size to take.
     if (autoSize_ && !picture_.isNull())
         resize(picture_.size());
@@ -30,12 +31,16 @@ void ImageControl::SetPicture(QImage picture)
 void ImageControl::SetAutoSize(bool on)
 {
     autoSize_ = on;
+    if (on)
+        fitted_ = false;
     if (autoSize_ && !picture_.isNull())
         resize(picture_.size());
 }
 
 void ImageControl::SetStretch(bool on)
 {
+    if (!on)
+        fitted_ = false;
     if (stretch_ == on)
         return;
     stretch_ = on;
@@ -62,8 +67,12 @@ void ImageControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (stretch_) {
         const QImage& scaled = Scaled();
-        if (!scaled.isNull())
+        if (!scaled.isNull()) {
             painter.drawImage(QPoint(0, 0), scaled);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), picture_);
+        }
         return;
     }
     QPoint origin(0, 0);
@@ -88,8 +97,10 @@ const QImage& ImageControl::Scaled()
         return scaled_;
     }
     // Keyed by the size drawn at: one scaling per fit, none per paint.
-    if (scaled_.isNull() || scaled_.size() != size())
+    if ((scaled_.isNull() || scaled_.size() != size()) && scaleFailedAt_ != size()) {
         scaled_ = ScaledToSize(picture_, size());
+        scaleFailedAt_ = scaled_.isNull() ? size() : QSize();
+    }
     return scaled_;
 }
 

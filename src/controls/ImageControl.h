@@ -10,8 +10,12 @@ namespace tavo {
 // - Stretch: the picture is drawn scaled to the control's whole size (not kept
 //   in proportion; whoever sizes the control keeps the proportion), smoothly.
 // - Center: an unstretched picture smaller than the control is centred in it.
+// - Fitted: the control is sized to show its whole picture in its view, so a
+//   view that changes its size fits it again (whoever sizes it sets this;
+//   turning AutoSize on or Stretch off ends it).
 // The scaled picture is cached for the control's current size, so a repaint
-// costs no new scaling.
+// costs no new scaling. A size whose scaled picture there is no memory for is
+// drawn by the painter from the picture itself, scaling only what it paints.
 class ImageControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool autoSize READ AutoSize WRITE SetAutoSize)
@@ -30,6 +34,8 @@ public:
     void SetStretch(bool on);
     bool Center() const { return center_; }
     void SetCenter(bool on);
+    bool Fitted() const { return fitted_; }
+    void SetFitted(bool on) { fitted_ = on; }
 
     QSize sizeHint() const override;
 
@@ -42,9 +48,12 @@ private:
 
     QImage picture_;
     QImage scaled_;
+    // The size no scaled picture could be made for: not tried again at every paint.
+    QSize scaleFailedAt_;
     bool autoSize_ = false;
     bool stretch_ = false;
     bool center_ = false;
+    bool fitted_ = false;
 };
 
 } // namespace tavo

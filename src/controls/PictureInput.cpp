@@ -48,8 +48,10 @@ bool PictureInput::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         return onView && Mouse(static_cast<QWidget&>(*watched), static_cast<QMouseEvent&>(*event));
     case QEvent::Resize:
-        if (watched == viewport_)
-            emit ViewResized(static_cast<QResizeEvent*>(event)->oldSize());
+        if (watched == viewport_ && box_.size() != boxSize_) {
+            boxSize_ = box_.size();
+            emit AreaResized();
+        }
         return false;
     default:
         return false;
@@ -63,18 +65,16 @@ bool PictureInput::Key(const QKeyEvent& event)
         return false;
     const QPoint anchor = PointerAnchor();
     if (!event.isAutoRepeat()) {
-        Raise(command, anchor);
+        Raise({ command, anchor, false });
         return true;
     }
     if (repeatWaiting_)
         return true;
     // Repeats that came in while a command ran are handled after it, all in
-    // one go before this timer: only the first of them runs.
+    // one go before this timer: only the first of them runs, and the next
+    // one is taken only once it has.
     repeatWaiting_ = true;
-    QTimer::singleShot(0, this, [this, command, anchor] {
-        repeatWaiting_ = false;
-        Raise(command, anchor);
-    });
+    QTimer::singleShot(0, this, [this, command, anchor] { Raise({ command, anchor, true }); });
     return true;
 }
 
@@ -93,7 +93,7 @@ bool PictureInput::Wheel(QWidget& receiver, const QWheelEvent& event)
         wheelAngle_ -= in ? WheelNotch : -WheelNotch;
         const ViewerCommand command = in ? ViewerCommand::ZoomIn : ViewerCommand::ZoomOut;
         if (Accepts(command))
-            Raise(command, anchor);
+            Raise({ command, anchor, false });
     }
     return true;
 }
@@ -105,7 +105,7 @@ bool PictureInput::Mouse(QWidget& receiver, const QMouseEvent& event)
         if (event.button() != Qt::LeftButton || &receiver != box_.widget() || !Accepts(ViewerCommand::ToggleFit))
             return false;
         panFrom_.reset();
-        Raise(ViewerCommand::ToggleFit, receiver.mapTo(box_.viewport(), event.position().toPoint()));
+        Raise({ ViewerCommand::ToggleFit, receiver.mapTo(box_.viewport(), event.position().toPoint()), false });
         return true;
     case QEvent::MouseButtonPress:
         if (event.button() != Qt::LeftButton
@@ -146,14 +146,46 @@ bool PictureInput::Accepts(ViewerCommand command) const
     return command != ViewerCommand::None && std::find(accepted_.begin(), accepted_.end(), command) != accepted_.end();
 }
 
-void PictureInput::Raise(ViewerCommand command, QPoint anchor)
+void PictureInput::SetWaiting(bool on)
+{
+    waiting_ = on;
+    RunPending();
+}
+
+void PictureInput::RunPending()
+{
+    // A command taken from the queue may wait in its turn: the rest stay.
+    while (!waiting_ && !running_ && !pending_.empty()) {
+        const Pending next = pending_.front();
+        pending_.pop_front();
+        Run(next);
+    }
+}
+
+void PictureInput::Raise(const Pending& pending)
 {
     // A command that waits for something (a message box) handles events
     // meanwhile: nothing starts inside it.
-    if (running_)
+    if (running_) {
+        if (pending.repeat)
+            repeatWaiting_ = false;
         return;
+    }
+    if (waiting_) {
+        pending_.push_back(pending);
+        return;
+    }
+    Run(pending);
+    // What came while it ran, a wait that ended inside it.
+    RunPending();
+}
+
+void PictureInput::Run(const Pending& pending)
+{
+    if (pending.repeat)
+        repeatWaiting_ = false;
     const QScopedValueRollback<bool> running(running_, true);
-    emit Command(command, anchor);
+    emit Command(pending.command, pending.anchor);
 }
 
 } // namespace tavo

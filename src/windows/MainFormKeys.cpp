@@ -4,7 +4,7 @@
 #include "controls/FullScreenPage.h"
 #include "controls/ImageControl.h"
 #include "controls/PictureInput.h"
-#include "core/pictures/FitArithmetic.h"
+#include "controls/PictureLoader.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -25,14 +25,20 @@ void TMainForm::ConnectKeyHandlers()
     auto* pictureInput = new PictureInput(*PicViewScroll, pageCommands);
     connect(pictureInput, &PictureInput::Command, this,
         GuardedSlot([this](ViewerCommand command, QPoint anchor) { PicViewCommand(command, anchor); }));
-    connect(pictureInput, &PictureInput::ViewResized, this, GuardedSlot([this](QSize old) { PicViewResized(old); }));
+    connect(pictureInput, &PictureInput::AreaResized, this, GuardedSlot([this] { PicViewAreaResized(); }));
     auto* previewInput = new PictureInput(*SelectedViewScroll, viewCommands);
     connect(previewInput, &PictureInput::Command, this,
         GuardedSlot([this](ViewerCommand command, QPoint anchor) { SelectedViewCommand(command, anchor); }));
+    connect(previewInput, &PictureInput::AreaResized, this, GuardedSlot([this] { SelectedViewAreaResized(); }));
+    // A command after a load runs on the picture it brought.
+    for (const auto& [loader, input] :
+        { std::pair(PicLoader.get(), pictureInput), std::pair(PreviewLoader.get(), previewInput) }) {
+        connect(loader, &PictureLoader::Started, input, [input = input] { input->SetWaiting(true); });
+        connect(loader, &PictureLoader::Settled, input, [input = input] { input->SetWaiting(false); });
+    }
 
     FullScreen = new FullScreenPage(*this, { Panel1, Panel5 }, *Splitter1);
     connect(Notebook1, &QStackedWidget::currentChanged, this, [this](int page) {
-        RefitAfterFullScreen = false;
         if (page != 1) {
             FullScreen->Leave();
             return;
@@ -42,7 +48,6 @@ void TMainForm::ConnectKeyHandlers()
         if (!ShowPic->isAncestorOf(QApplication::focusWidget()))
             PicViewScroll->setFocus();
     });
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { RefitAfterFullScreen = false; });
     ShowKeysInHints();
 }
 
@@ -65,8 +70,6 @@ void TMainForm::ShowKeysInHints()
 
 void TMainForm::PicturePageCommand(ViewerCommand command)
 {
-    if (command != ViewerCommand::FullScreen && command != ViewerCommand::Back)
-        RefitAfterFullScreen = false;
     switch (command) {
     case ViewerCommand::Next:
         ViewPagePicture(WalkStep::Next);
@@ -110,8 +113,6 @@ void TMainForm::ToggleFullScreen()
 {
     if (!FullScreen->IsOn() && Notebook1->currentIndex() != 1)
         return;
-    // Set first: the view may be resized before the switch returns.
-    RefitAfterFullScreen = true;
     if (FullScreen->IsOn())
         FullScreen->Leave();
     else
@@ -122,16 +123,6 @@ void TMainForm::ToggleFullScreen()
 bool TMainForm::PictureFullScreen() const
 {
     return FullScreen->IsOn();
-}
-
-void TMainForm::PicViewResized(QSize old)
-{
-    const QImage& picture = PicView->Picture();
-    if (!RefitAfterFullScreen || picture.isNull() || !PicView->Stretch())
-        return;
-    // Only a picture fitted to the view as it was; a zoomed one keeps its size.
-    if (PicView->size() == FittedSize(picture.width(), picture.height(), old.width(), old.height()))
-        PVFitSizeBtn->click();
 }
 
 } // namespace tavo

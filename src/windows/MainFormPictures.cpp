@@ -3,6 +3,7 @@
 #include "controls/ErrorGuard.h"
 #include "controls/ImageControl.h"
 #include "controls/MessageBox.h"
+#include "controls/PictureLoader.h"
 #include "core/base/FileText.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/QuarterTurn.h"
@@ -12,23 +13,38 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <exception>
 #include <utility>
 
 namespace tavo {
 
 namespace {
 
-// Sizes the control to show its whole picture in the part of the scroll box
-// that is visible now, without the scroll bars that are showing.
-void FitPicture(ImageControl& control, QScrollArea& scrollBox)
+// Sizes the control to show its whole picture in area.
+void FitPicture(ImageControl& control, QSize area)
 {
     const QImage& picture = control.Picture();
     if (picture.isNull())
         return;
-    const QSize area = scrollBox.viewport()->size();
     control.SetAutoSize(false);
     control.SetStretch(true);
     control.resize(FittedSize(picture.width(), picture.height(), area.width(), area.height()));
+    control.SetFitted(true);
+}
+
+// The part of the scroll box that is visible now, without the scroll bars
+// that are showing.
+QSize VisibleArea(const QScrollArea& scrollBox)
+{
+    return scrollBox.viewport()->size();
+}
+
+// The box's whole inside (the boxes keep no margin around their viewport):
+// where a fitted picture, which needs no scroll bar, goes once the bars that
+// a change of the box's size brought have gone.
+QSize AreaWithoutBars(const QScrollArea& scrollBox)
+{
+    return scrollBox.contentsRect().size();
 }
 
 void ShowActualSize(ImageControl& control)
@@ -53,8 +69,10 @@ void ZoomPicture(ImageControl& control, QScrollArea& scrollBox, ZoomDirection di
     if (*scale == 1) {
         ShowActualSize(control);
     } else {
+        // A step of the ladder is no fit: it keeps its size when the view changes.
         control.SetAutoSize(false);
         control.SetStretch(true);
+        control.SetFitted(false);
         control.resize(ZoomedSize(picture.size(), *scale));
     }
     scrollBox.horizontalScrollBar()->setValue(ScrollAfterZoom(anchor.x(), before.x(), before.width(), control.width()));
@@ -126,7 +144,13 @@ public:
         }
     }
 
-    void Fit() const { FitPicture(view_, viewScroll_); }
+    void Fit() const { FitPicture(view_, VisibleArea(viewScroll_)); }
+    // A fitted picture follows its view's area; 1:1 and a zoom step stay.
+    void Refit() const
+    {
+        if (view_.Fitted())
+            FitPicture(view_, AreaWithoutBars(viewScroll_));
+    }
     void ActualSize() const { ShowActualSize(view_); }
     // Every turn ends with a click of Fit, also one that turned nothing.
     void TurnCounterClockwise() const { TurnAndFit(TurnDirection::CounterClockwise); }
@@ -193,6 +217,7 @@ PictureToolbar PreviewToolbar(TMainForm& form)
 
 void TMainForm::ConnectPictureHandlers()
 {
+    ConnectPictureLoads();
     PicturePageToolbar(*this).Connect(*this,
         { &TMainForm::PVOpenAppBtnClick, &TMainForm::PVFitSizeBtnClick, &TMainForm::PVFullSizeBtnClick,
             &TMainForm::PVP90BtnClick, &TMainForm::PVN90BtnClick });
@@ -211,6 +236,51 @@ void TMainForm::PicViewCommand(ViewerCommand command, QPoint anchor)
 void TMainForm::SelectedViewCommand(ViewerCommand command, QPoint anchor)
 {
     PreviewToolbar(*this).Run(command, anchor);
+}
+
+void TMainForm::ConnectPictureLoads()
+{
+    // The error report of a failed load, as if it had failed in the click.
+    const auto report = [](const std::string&, const std::exception_ptr& error) {
+        Guarded([&error] { std::rethrow_exception(error); });
+    };
+    PicLoader = std::make_unique<PictureLoader>();
+    connect(PicLoader.get(), &PictureLoader::Loaded, this,
+        GuardedSlot([this](const std::string& path, const QImage& picture) { PicViewLoaded(path, picture); }));
+    connect(PicLoader.get(), &PictureLoader::Failed, this, report);
+    PreviewLoader = std::make_unique<PictureLoader>();
+    connect(PreviewLoader.get(), &PictureLoader::Loaded, this,
+        GuardedSlot([this](const std::string&, const QImage& picture) { SelectedViewLoaded(picture); }));
+    connect(PreviewLoader.get(), &PictureLoader::Failed, this, report);
+}
+
+bool TMainForm::PicturesLoading() const
+{
+    return PicLoader->Loading() || PreviewLoader->Loading();
+}
+
+// The rest of the view action once its picture is there.
+void TMainForm::PicViewLoaded(const std::string& path, const QImage& picture)
+{
+    PicView->SetPicture(picture);
+    FileDescript->setText(DecodeFileBytes(path));
+    PVFitSizeBtn->click();
+}
+
+void TMainForm::SelectedViewLoaded(const QImage& picture)
+{
+    SelectedView->SetPicture(picture);
+    SVFitSizeBtn->click();
+}
+
+void TMainForm::PicViewAreaResized()
+{
+    PicturePageToolbar(*this).Refit();
+}
+
+void TMainForm::SelectedViewAreaResized()
+{
+    PreviewToolbar(*this).Refit();
 }
 
 void TMainForm::PVOpenAppBtnClick()

@@ -2,6 +2,7 @@
 
 #include "controls/ErrorGuard.h"
 #include "controls/MessageBox.h"
+#include "controls/PictureLoader.h"
 #include "controls/web/PageTicks.h"
 #include "core/base/FileText.h"
 #include "core/base/SizeText.h"
@@ -9,7 +10,6 @@
 #include "core/files/FolderEntries.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PageCommand.h"
-#include "core/pictures/PictureLoading.h"
 #include "core/selection/SelectionList.h"
 
 namespace tavo {
@@ -39,9 +39,9 @@ void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
     case PageAction::View:
         Viewed = ViewedPicture { folder, command.name };
         TabSet1->SetTabIndex(1);
-        LoadPicture(*PicView, path);
-        FileDescript->setText(DecodeFileBytes(path));
-        PVFitSizeBtn->click();
+        // Read off this thread; the caption and the fit follow a load that
+        // succeeds (PicViewLoaded), a newer view replaces it.
+        PicLoader->Load(path);
         break;
     case PageAction::Add:
         if (!AddToSelection(command.name, SizeText(FileSizeOf(path)), folder))
@@ -110,8 +110,8 @@ void TMainForm::SelectedGridSelectCell(int, int ARow)
     SelectedRow = ARow;
     if (SelectedGrid->Cell(0, ARow).isEmpty())
         return;
-    LoadPicture(*SelectedView, SelectionPath(*SelectedGrid, ARow));
-    SVFitSizeBtn->click();
+    // The fit follows the load (SelectedViewLoaded).
+    PreviewLoader->Load(SelectionPath(*SelectedGrid, ARow));
 }
 
 void TMainForm::RemoveBtnClick()
@@ -123,6 +123,8 @@ void TMainForm::RemoveBtnClick()
 void TMainForm::ClearBtnClick()
 {
     InitSelectionGrid();
+    // A preview still being read would fill the emptied one.
+    PreviewLoader->Drop();
     SelectedView->SetPicture(QImage());
     SelectedViewScroll->repaint();
     UpdateSelectionTotals();

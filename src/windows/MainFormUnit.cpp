@@ -3,6 +3,7 @@
 #include "controls/ErrorGuard.h"
 #include "controls/Glyphs.h"
 #include "controls/MessageBox.h"
+#include "controls/PictureLoader.h"
 #include "controls/RightAnchor.h"
 #include "controls/web/PageLoader.h"
 #include "core/base/AppError.h"

@@ -18,6 +18,7 @@
 namespace tavo {
 
 class PageTicks;
+class PictureLoader;
 
 // The main window. Its controls come from MainFormUnit.ui under their form
 // names; its handlers tie them together and call the program's logic.
@@ -87,21 +88,30 @@ public:
     void ViewPagePicture(WalkStep step);
     void ToggleFullScreen();
     bool PictureFullScreen() const;
+    // A picture the page or the preview asked for is still being read.
+    bool PicturesLoading() const;
 
 private:
     void ConnectKeyHandlers();
     void ShowKeysInHints();
     void PicturePageCommand(ViewerCommand command);
-    void PicViewResized(QSize old);
+    // The picture pages' loads (off this thread) and their outcomes; a
+    // fitted picture fitted again when its view changes its size
+    // (MainFormPictures.cpp).
+    void ConnectPictureLoads();
+    void PicViewLoaded(const std::string& path, const QImage& picture);
+    void SelectedViewLoaded(const QImage& picture);
+    void PicViewAreaResized();
+    void SelectedViewAreaResized();
 
     // What the thumbnail page's view action named last, loaded or not: the
     // walk through the page goes on from there.
     std::optional<ViewedPicture> Viewed;
     PageNames WalkNames;
     FullScreenPage* FullScreen = nullptr; // a child of the window
-    // A fitted picture stays fitted while the page goes into or out of full
-    // screen, until the user does something with it.
-    bool RefitAfterFullScreen = false;
+    // Gone before the controls their outcomes go to.
+    std::unique_ptr<PictureLoader> PicLoader;
+    std::unique_ptr<PictureLoader> PreviewLoader;
 
 protected:
     explicit TMainForm(QWidget* parent = nullptr, const std::string& startFolder = {});

@@ -3,6 +3,7 @@
 
 #include "core/base/FileText.h"
 #include "core/base/ReportText.h"
+#include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
@@ -11,6 +12,7 @@
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace tavo {
@@ -80,10 +82,48 @@ TEST_F(OpenMainWindowTest, APictureIsViewedInItsFolderAsAClickOnItsLabelWould)
     auto form = Open(picture);
     EXPECT_EQ(form->DirectoryListBox1->Directory(), folder);
     ASSERT_TRUE(WaitFor([&] { return form->TabSet1->TabIndex() == 1; }));
+    ASSERT_TRUE(test::WaitForPictures(*form));
     EXPECT_EQ(form->Notebook1->currentIndex(), 1);
     EXPECT_EQ(form->FileDescript->text(), DecodeFileBytes(picture));
     EXPECT_EQ(form->PicView->Picture().size(), QSize(40, 30));
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(folder));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(OpenMainWindowTest, APictureGivenAtStartIsFittedToTheWindowItEndsUpInAndFollowsItsSize)
+{
+    const std::string picture = test::WriteJpeg(temp.MakeFolder("fit") + "/photo.jpg", 640, 480);
+    auto form = Open(picture);
+    const ImageControl& view = *form->PicView;
+    const QScrollArea& box = *form->PicViewScroll;
+    const auto fittedToView = [&] {
+        const QSize area = box.viewport()->size();
+        return view.Stretch() && !box.horizontalScrollBar()->isVisible() && !box.verticalScrollBar()->isVisible()
+            && view.size() == FittedSize(640, 480, area.width(), area.height());
+    };
+    // The window opens maximised; where the platform gives it that size
+    // late (a desktop's window manager), the picture shown before is fitted
+    // again.
+    ASSERT_TRUE(WaitFor([&] { return form->isMaximized() && view.Picture().size() == QSize(640, 480); }));
+    ASSERT_TRUE(WaitFor(fittedToView)) << "shown at " << view.width() << "x" << view.height() << " in "
+                                       << box.viewport()->width() << "x" << box.viewport()->height();
+
+    // Made smaller, then larger again: it follows.
+    const QSize maximised = view.size();
+    const QSize window = form->size();
+    form->showNormal();
+    form->resize(form->minimumSizeHint().expandedTo(QSize(700, 520)));
+    ASSERT_TRUE(WaitFor([&] { return view.size() != maximised && fittedToView(); }));
+    form->resize(window);
+    ASSERT_TRUE(WaitFor([&] { return view.size() == maximised && fittedToView(); }));
+
+    // 1:1 stays 1:1.
+    form->PVFullSizeBtn->click();
+    const QSize area = box.viewport()->size();
+    form->resize(form->minimumSizeHint().expandedTo(QSize(700, 520)));
+    ASSERT_TRUE(WaitFor([&] { return box.viewport()->size() != area; }));
+    EXPECT_EQ(view.size(), QSize(640, 480));
+    EXPECT_TRUE(view.AutoSize());
     EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/base/FileText.h"
 #include "core/base/ReportText.h"
+#include "core/base/ScopedOverride.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
+#include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -13,7 +15,10 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tavo {
@@ -55,12 +60,14 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() != caption || !messages.messages.empty(); }));
     }
 
-    // A key pressed and let go where the keyboard's input goes.
+    // A key pressed and let go where the keyboard's input goes, and the
+    // picture it asked for shown.
     void Press(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, Qt::Key(key), modifiers);
+        ASSERT_TRUE(test::WaitForPictures(*form));
     }
 
     QString Caption(const std::string& name) const { return DecodeFileBytes(folder + "/" + name); }
@@ -184,33 +191,102 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat));
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat));
     };
-    const auto settle = [] {
-        for (int i = 0; i < 5; ++i)
+    // Until what the keys asked for is shown, and a while more for anything
+    // that should not come.
+    const auto settle = [this](const std::string& shown) {
+        ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() == Caption(shown); }));
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(test::WaitForPictures(*form));
             QCoreApplication::processEvents();
+        }
     };
 
     // Three presses queued behind each other (each load runs to its end
-    // before the next press is read): all three are taken.
+    // before the next press is taken): all three are taken.
     for (int i = 0; i < 3; ++i)
         post(Qt::Key_Right, false);
-    settle();
+    settle("p3.jpg");
     EXPECT_EQ(form->FileDescript->text(), Caption("p3.jpg"));
 
     // A held key's repeats that piled up during one load move one picture.
     for (int i = 0; i < 5; ++i)
         post(Qt::Key_Right, true);
-    settle();
+    settle("p4.jpg");
     EXPECT_EQ(form->FileDescript->text(), Caption("p4.jpg"));
 
     // A turn and the keys behind it: the next picture is viewed after the
-    // turn, and the turn queued behind it turns that one.
+    // turn, and the turn queued behind it turns that one once it is there.
     post(Qt::Key_BracketRight, false);
     post(Qt::Key_Right, false);
     post(Qt::Key_BracketLeft, false);
-    settle();
+    settle("p5.jpg");
     EXPECT_EQ(form->FileDescript->text(), Caption("p5.jpg"));
     EXPECT_EQ(form->PicView->Picture().size(), QSize(30, 70));
     EXPECT_TRUE(FittedInView());
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastClickedPictureWins)
+{
+    Start({ { "small.jpg", QSize(64, 48) } });
+    const int width = 8660, height = 5774; // 50 megapixels
+    test::WriteJpeg(folder + "/big.jpg", width, height);
+    form->DirectoryListBox1->Update();
+    ASSERT_TRUE(WaitFor([&] { return !form->IconView->Loading(); }));
+    ASSERT_EQ(RunJs(form->IconView->Page(), "document.links.length").toInt(), 2);
+
+    // Whether the big picture was still being read when the click on the
+    // small one came.
+    bool loadingWhenTheSecondCame = false;
+    const WebView::BeforeNavigate navigate = form->IconView->OnBeforeNavigate2;
+    const ScopedOverride<WebView::BeforeNavigate> watching(
+        form->IconView->OnBeforeNavigate2, [&, navigate](const std::string& url, bool& cancel) {
+            if (url.find("small") != std::string::npos)
+                loadingWhenTheSecondCame = form->PicturesLoading();
+            navigate(url, cancel);
+        });
+    // What the picture page shows, sampled as often as the window's thread
+    // takes a timer, and how often that was while a picture was being read.
+    // The first time it is, the window is resized and the small picture's
+    // label clicked, without waiting for either.
+    std::vector<int> shownWidths;
+    int ticksWhileLoading = 0;
+    bool secondClicked = false;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        ticksWhileLoading += form->PicturesLoading();
+        const int shown = form->PicView->Picture().width();
+        if (shownWidths.empty() || shownWidths.back() != shown)
+            shownWidths.push_back(shown);
+        if (!secondClicked && form->PicturesLoading()) {
+            secondClicked = true;
+            form->resize(900, 650);
+            // Names in order: big.jpg, small.jpg.
+            form->IconView->Page()->runJavaScript("document.links[1].click()");
+        }
+    });
+    sampler.start(1);
+
+    RunJs(form->IconView->Page(), "document.links[0].click()");
+    ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() == Caption("small.jpg"); }));
+    ASSERT_TRUE(test::WaitForPictures(*form));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    sampler.stop();
+
+    EXPECT_EQ(form->FileDescript->text(), Caption("small.jpg"));
+    EXPECT_EQ(form->PicView->Picture().size(), QSize(64, 48));
+    EXPECT_TRUE(FittedInView());
+    EXPECT_GT(ticksWhileLoading, 0) << "the window handled no event while the picture was read";
+    // Once the last clicked picture shows, nothing replaces it; when its
+    // click came before the big one was there, that never showed at all.
+    ASSERT_FALSE(shownWidths.empty());
+    EXPECT_EQ(shownWidths.back(), 64);
+    const auto firstSmall = std::find(shownWidths.begin(), shownWidths.end(), 64);
+    EXPECT_EQ(std::find(firstSmall, shownWidths.end(), width), shownWidths.end());
+    if (loadingWhenTheSecondCame) {
+        EXPECT_EQ(std::find(shownWidths.begin(), shownWidths.end(), width), shownWidths.end());
+    }
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -383,6 +459,7 @@ TEST_F(PictureKeysTest, ThePreviewZoomsFitsAndTurnsByKeysAndLeavesTheWalkToTheLi
     ASSERT_TRUE(form->AddToSelection("b.jpg", "1.0kb", folder));
     form->TabSet1->SetTabIndex(2);
     form->SelectedGridSelectCell(0, 1);
+    ASSERT_TRUE(test::WaitForPictures(*form));
     ImageControl& preview = *form->SelectedView;
     ASSERT_EQ(preview.Picture().size(), QSize(300, 100));
     const QSize fitted = preview.size();

@@ -3,6 +3,7 @@
 #include "core/base/FileText.h"
 #include "core/files/FolderEntries.h"
 #include "core/page/PictureAddress.h"
+#include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -123,6 +124,7 @@ TEST_F(SelectionPageTest, StartsEmptyAndClearAndRemoveKeepItConsistent)
     EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 3 個檔案"));
     grid.SetRow(3);
     EXPECT_EQ(form->SelectedRowNumber(), 3);
+    ASSERT_TRUE(test::WaitForPictures(*form));
     EXPECT_EQ(form->SelectedView->Picture().size(), QSize(40, 30));
 
     // Removing the current last row: the grid moves up and the preview follows.
@@ -148,10 +150,12 @@ TEST_F(SelectionPageTest, ChoosingTheRowOfADeletedFileReportsItAndKeepsTheRow)
     form->AddToSelection("a.jpg", "1.0kb", folder);
     form->AddToSelection("b.jpg", "1.0kb", folder);
     form->SelectedGrid->SetRow(2);
+    ASSERT_TRUE(test::WaitForPictures(*form));
     ASSERT_EQ(form->SelectedView->Picture().size(), QSize(20, 10));
     unlink((folder + "/a.jpg").c_str());
     form->SelectedGrid->SetRow(1);
     EXPECT_EQ(form->SelectedRowNumber(), 1);
+    ASSERT_TRUE(test::WaitForPictures(*form));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, DecodeFileBytes("Cannot open file " + folder + "/a.jpg."));
     EXPECT_EQ(form->SelectedView->Picture().size(), QSize(20, 10));
@@ -300,6 +304,7 @@ TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)
         const auto it = std::find(names.begin(), names.end(), name);
         ASSERT_NE(it, names.end()) << name;
         grid.SetRow(row);
+        ASSERT_TRUE(test::WaitForPictures(*form));
         EXPECT_EQ(form->SelectedView->Picture().width(), 10 + int(it - names.begin())) << name;
     }
     EXPECT_TRUE(messages.messages.empty());

@@ -139,5 +139,17 @@ TEST(ScaledToSize, KeepsWhatAReductionWouldLose)
     EXPECT_TRUE(ScaledToSize(same, QSize()).isNull());
 }
 
+TEST(ScaledToSize, ATargetNoMemoryCouldHoldGivesNoPictureAtOnce)
+{
+    // Larger than a picture may be on any machine: refused before Qt's
+    // scaling builds its tables for it, or a reduction its rows.
+    const QImage picture = Photo(40, 30);
+    for (const QSize target :
+        { QSize(1'000'000, 1'000'000), QSize(2'000'000'000, 2'000'000'000), QSize(40, 2'000'000'000) })
+        EXPECT_TRUE(ScaledToSize(picture, target).isNull()) << target.width() << "x" << target.height();
+    // What can be held still is.
+    EXPECT_EQ(ScaledToSize(picture, QSize(80, 60)).size(), QSize(80, 60));
+}
+
 } // namespace
 } // namespace tavo

@@ -224,5 +224,28 @@ TEST_F(ImageControlTest, StretchCanBeTurnedOff)
     EXPECT_EQ(shown.pixel(30, 15), kParentColour);
 }
 
+TEST_F(ImageControlTest, ASizeTooLargeToScaleForIsDrawnFromThePictureItself)
+{
+    // No memory holds the picture scaled to a million pixels squared: the
+    // painter scales what it paints. The view is on the middle of either half.
+    parent.resize(40, 20);
+    control->SetStretch(true);
+    control->SetPicture(RedBlue(QSize(4, 2)));
+    const int side = 1'000'000;
+    for (const auto& [middle, colour] :
+        { std::pair(side / 8, qRgb(255, 0, 0)), std::pair(side * 7 / 8, qRgb(0, 0, 255)) }) {
+        control->setGeometry(QRect(QPoint(20 - middle, -side / 4), QSize(side, side)));
+        for (int paint = 0; paint < 2; ++paint) {
+            const QImage shown = parent.grab(QRect(0, 0, 40, 20)).toImage();
+            for (const QPoint at : { QPoint(0, 0), QPoint(20, 10), QPoint(39, 19) })
+                EXPECT_TRUE(Near(shown.pixel(at), colour)) << middle << ": " << Describe(shown.pixel(at));
+        }
+    }
+    // A size that can be scaled for is again.
+    Place(QSize(40, 20));
+    EXPECT_TRUE(Near(Shown().pixel(5, 10), qRgb(255, 0, 0)));
+    EXPECT_TRUE(Near(Shown().pixel(35, 10), qRgb(0, 0, 255)));
+}
+
 } // namespace
 } // namespace tavo

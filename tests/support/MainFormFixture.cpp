@@ -22,6 +22,11 @@ QString ShownFolder(TMainForm& form)
     return head.mid(QString::fromUtf8("現在瀏覽目錄：").size());
 }
 
+bool WaitForPictures(TMainForm& form)
+{
+    return WaitFor([&] { return !form.PicturesLoading(); });
+}
+
 // What a case may change that the next one must find as it was.
 struct SharedMainFormTest::Shared {
     TempFolder temp;
@@ -61,6 +66,8 @@ void SharedMainFormTest::SetUp()
 {
     ASSERT_TRUE(shared_ && shared_->form);
     TMainForm& form = *shared_->form;
+    // A picture an earlier case asked for would arrive in this one.
+    ASSERT_TRUE(WaitForPictures(form));
     form.setWindowState(shared_->windowState);
     form.ClearBtn->click();
     form.TabSet1->SetTabIndex(0);

@@ -15,6 +15,10 @@ namespace tavo::test {
 // The folder whose page the window's view shows, once its page has loaded.
 QString ShownFolder(TMainForm& form);
 
+// Waits until the pictures the window asked for (a view, a preview) are
+// shown or reported; true when they were in time.
+bool WaitForPictures(TMainForm& form);
+
 // One main window for every case of a suite that runs in one process (the
 // program run whole; ctest runs each case alone): its render process and first
 // page are made once, not once per case. Each case gets the window back as a

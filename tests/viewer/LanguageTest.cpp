@@ -5,6 +5,7 @@
 #include "core/selection/SelectionList.h"
 #include "core/settings/SettingsFile.h"
 #include "support/DamagedFiles.h"
+#include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "windows/CopyFormUnit.h"
@@ -224,13 +225,25 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
                 dialog.SaveBtn->click();
             },
             "Unable to write to " + blocked + ".", "無法寫入 " + blocked + "。" },
-        { "damaged JPEG", [&] { Guarded([&] { form->ViewFolderPicture("cut" + odd + ".jpg"); }); },
+        { "damaged JPEG",
+            [&] {
+                Guarded([&] { form->ViewFolderPicture("cut" + odd + ".jpg"); });
+                ASSERT_TRUE(test::WaitForPictures(*form));
+            },
             "This JPEG file ends early, after " + endsAfter + " bytes, before its picture data. JPEG error #" + noScan
                 + ".",
             "這個 JPEG 檔案只有 " + endsAfter + " 位元組就結束了，還沒有照片資料。JPEG 錯誤 #" + noScan + "。" },
-        { "damaged BMP", [&] { Guarded([&] { form->ViewFolderPicture("text" + odd + ".bmp"); }); },
+        { "damaged BMP",
+            [&] {
+                Guarded([&] { form->ViewFolderPicture("text" + odd + ".bmp"); });
+                ASSERT_TRUE(test::WaitForPictures(*form));
+            },
             "Bitmap image is not valid.", "點陣圖影像無效。" },
-        { "picture too large", [&] { Guarded([&] { form->ViewFolderPicture("huge" + odd + ".bmp"); }); },
+        { "picture too large",
+            [&] {
+                Guarded([&] { form->ViewFolderPicture("huge" + odd + ".bmp"); });
+                ASSERT_TRUE(test::WaitForPictures(*form));
+            },
             "The picture is too large to open: 200000 x 200000 pixels need more memory than this computer has.",
             "照片太大，無法開啟：200000 x 200000 像素所需的記憶體超過這部電腦所有。" },
         { "no associated program",

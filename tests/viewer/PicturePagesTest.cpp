@@ -108,19 +108,55 @@ TEST_F(PicturePagesTest, FitShowsThePictureWholeInTheVisibleAreaAndActualSizeOne
     }
 }
 
-TEST_F(PicturePagesTest, FittedSizeStaysWhenTheAreaChanges)
+TEST_F(PicturePagesTest, AFittedPictureFollowsItsAreaAndActualSizeAndAZoomStepKeepTheirSize)
 {
-    const Page& page = kPages[0];
-    ImageControl& view = *form->PicView;
-    SetArea(page, 600, 400);
-    LoadPicture(view, Jpeg("small.jpg", 100, 50));
-    form->PVFitSizeBtn->click();
-    EXPECT_EQ(view.size(), QSize(600, 300));
-    SetArea(page, 300, 200);
-    EXPECT_EQ(view.size(), QSize(600, 300));
-    SetArea(page, 900, 700);
-    EXPECT_EQ(view.size(), QSize(600, 300));
-    EXPECT_TRUE(view.Stretch());
+    for (const Page& page : kPages) {
+        SCOPED_TRACE(page.name);
+        ImageControl& view = *(form->*page.view);
+        QScrollArea& box = *(form->*page.scrollBox);
+        const auto command = [&](ViewerCommand c) {
+            if (page.notebookPage == 1)
+                form->PicViewCommand(c, QPoint(10, 10));
+            else
+                form->SelectedViewCommand(c, QPoint(10, 10));
+        };
+        // Fitted to the whole area, with no scroll bar left from the change.
+        const auto fittedToArea = [&] {
+            const QSize area = box.viewport()->size();
+            return !box.horizontalScrollBar()->isVisible() && !box.verticalScrollBar()->isVisible()
+                && view.size()
+                == FittedSize(view.Picture().width(), view.Picture().height(), area.width(), area.height());
+        };
+        SetArea(page, 600, 400);
+        LoadPicture(view, Jpeg("small.jpg", 100, 50));
+        (form->*page.fit)->click();
+        EXPECT_EQ(view.size(), QSize(600, 300));
+        // Smaller (the old size would need scroll bars), larger, and taller.
+        for (const QSize area : { QSize(300, 200), QSize(900, 700), QSize(500, 900) }) {
+            SetArea(page, area.width(), area.height());
+            EXPECT_TRUE(fittedToArea()) << area.width() << "x" << area.height() << " shows " << view.width() << "x"
+                                        << view.height();
+            EXPECT_TRUE(view.Stretch());
+        }
+
+        // 1:1 stays 1:1.
+        (form->*page.actualSize)->click();
+        SetArea(page, 300, 200);
+        EXPECT_EQ(view.size(), QSize(100, 50));
+        EXPECT_TRUE(view.AutoSize());
+
+        // A step of the zoom's ladder is no fit: it keeps its size.
+        (form->*page.fit)->click();
+        command(ViewerCommand::ZoomOut);
+        const QSize zoomed = view.size();
+        ASSERT_LT(zoomed.width(), 300);
+        SetArea(page, 800, 600);
+        EXPECT_EQ(view.size(), zoomed);
+        // Fit again, and it follows again.
+        (form->*page.fit)->click();
+        SetArea(page, 400, 400);
+        EXPECT_TRUE(fittedToArea());
+    }
 }
 
 TEST_F(PicturePagesTest, FitOnAnEmptyPictureChangesNothingNotEvenTheMode)

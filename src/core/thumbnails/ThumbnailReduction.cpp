@@ -1,10 +1,15 @@
 #include "core/thumbnails/ThumbnailReduction.h"
 
+#include "core/pictures/BitmapMemory.h"
+
 #include <QSysInfo>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
+#include <cstdint>
+#include <memory>
+#include <new>
 
 namespace tavo {
 
@@ -53,6 +58,9 @@ BoxReducer::BoxReducer(QSize source, QSize target, QImage::Format format)
     , result_(target, stride_ == 4 ? QImage::Format_RGB32 : QImage::Format_RGB888)
     , out_(result_.bits())
 {
+    // Qt gives a null picture when it cannot have the memory.
+    if (out_ == nullptr)
+        throw std::bad_alloc();
 }
 
 BoxReducer::Pass::Pass(int width, int firstRow, int endRow)
@@ -136,31 +144,39 @@ QImage BoxReducer::Reduce(const QImage& picture, QSize target, const StopAsked& 
     const QImage::Format format
         = picture.format() == QImage::Format_RGB32 ? QImage::Format_RGB32 : QImage::Format_RGB888;
     const QImage rgb = picture.convertToFormat(format);
+    if (rgb.isNull() && !picture.isNull())
+        throw std::bad_alloc();
     if (target == rgb.size())
         return rgb;
-    BoxReducer reducer(rgb.size(), target, format);
+    const auto reducer = std::make_shared<BoxReducer>(rgb.size(), target, format);
     bands = std::clamp(bands, 1, target.height());
+    if (bands == 1)
+        return reducer->ReduceBand(rgb, 0, target.height(), stop) ? reducer->Result() : QImage();
     // Each band its own output rows, so the bands share nothing they write.
-    std::vector<std::thread> helpers;
-    std::vector<char> done(std::size_t(bands), 0);
-    const auto band = [&](int i) {
-        done[std::size_t(i)]
-            = reducer.ReduceBand(rgb, target.height() * i / bands, target.height() * (i + 1) / bands, stop);
+    struct Band {
+        int first;
+        int end;
+        bool done = false;
+        bool outOfMemory = false;
     };
-    for (int i = 1; i < bands; ++i) {
-        // A thread the system refuses is a band done here.
+    std::vector<Band> list;
+    for (int i = 0; i < bands; ++i)
+        list.push_back({ target.height() * i / bands, target.height() * (i + 1) / bands });
+    // The pool's threads hold the reducer and the picture themselves: no
+    // band reaches back into this frame. An allocation that fails in a band
+    // is that band's failure, never an exception out of a pool thread.
+    QtConcurrent::blockingMap(list, [reducer, rgb, stop](Band& band) {
         try {
-            helpers.emplace_back(band, i);
-        } catch (const std::system_error&) {
-            band(i);
+            band.done = reducer->ReduceBand(rgb, band.first, band.end, stop);
+        } catch (const std::bad_alloc&) {
+            band.outOfMemory = true;
         }
-    }
-    band(0);
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (std::find(done.begin(), done.end(), 0) != done.end())
+    });
+    if (std::any_of(list.begin(), list.end(), [](const Band& band) { return band.outOfMemory; }))
+        throw std::bad_alloc();
+    if (std::any_of(list.begin(), list.end(), [](const Band& band) { return !band.done; }))
         return QImage();
-    return reducer.Result();
+    return reducer->Result();
 }
 
 QImage ScaledToSize(const QImage& picture, QSize target)
@@ -169,11 +185,20 @@ QImage ScaledToSize(const QImage& picture, QSize target)
         return QImage();
     if (picture.size() == target)
         return picture;
-    if (target.width() <= picture.width() && target.height() <= picture.height() && !picture.hasAlphaChannel()) {
-        // The user waits for it: every core takes a band.
-        return BoxReducer::Reduce(picture, target, {}, int(std::max(1u, std::thread::hardware_concurrency())));
+    // Refused before any work: Qt's scaling builds tables as long as the
+    // target's sides before it finds there is no memory for its pixels.
+    if (std::uint64_t(target.width()) * std::uint64_t(target.height()) * 4 > PictureMemoryLimit())
+        return QImage();
+    try {
+        if (target.width() <= picture.width() && target.height() <= picture.height() && !picture.hasAlphaChannel()) {
+            // The user waits for it: every core takes a band.
+            return BoxReducer::Reduce(picture, target, {}, std::max(1, QThread::idealThreadCount()));
+        }
+        // Null when Qt cannot have the memory.
+        return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } catch (const std::bad_alloc&) {
+        return QImage();
     }
-    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace tavo

@@ -24,7 +24,8 @@ inline bool Asked(const StopAsked& stop)
 class BoxReducer {
 public:
     // target is at most source on each side. The rows come, and the result
-    // goes, as format: Format_RGB888 or Format_RGB32.
+    // goes, as format: Format_RGB888 or Format_RGB32. Throws std::bad_alloc
+    // when there is no memory for the result.
     BoxReducer(QSize source, QSize target, QImage::Format format = QImage::Format_RGB888);
     BoxReducer(const BoxReducer&) = delete;
     BoxReducer& operator=(const BoxReducer&) = delete;
@@ -36,8 +37,9 @@ public:
 
     // The whole of picture (any format) reduced to target; a null picture
     // when stop is asked first. A Format_RGB32 picture stays in it, any
-    // other becomes Format_RGB888. With bands above 1, as many threads each
-    // reduce a band of the output rows.
+    // other becomes Format_RGB888. With bands above 1, Qt's thread pool
+    // reduces as many bands of the output rows (stop is then asked from its
+    // threads). Throws std::bad_alloc when the memory is not there.
     static QImage Reduce(const QImage& picture, QSize target, const StopAsked& stop = {}, int bands = 1);
 
 private:
@@ -78,7 +80,9 @@ private:
 // The picture drawn at target size (proportions as the caller gives them),
 // smoothly and at what the target's size costs: reduced by area with the
 // box filter when it is no smaller on either side, the painter's smooth
-// scaling otherwise or when it has an alpha channel to keep.
+// scaling otherwise or when it has an alpha channel to keep. A null picture
+// when the memory for it is not there, or the target is larger than a
+// picture may be (PictureMemoryLimit).
 QImage ScaledToSize(const QImage& picture, QSize target);
 
 } // namespace tavo
