@@ -429,13 +429,23 @@ TEST_F(CopyFormTest, AReadOnlyTargetFailsWithItsEntryEvenAfterReplaceAll)
 TEST_F(CopyFormTest, AFullDiskAndAVanishedSourceAreCountedAndNothingIsHalfWritten)
 {
     test::WriteJpeg(x + "/a.jpg", 4, 2, QColor(200, 0, 0));
-    const std::string big = temp.WriteFile("Y/big.jpg", std::string(300000, 'b'));
+    const std::string bigBytes(300000, 'b');
+    const std::string big = temp.WriteFile("Y/big.jpg", bigBytes);
     test::WriteJpeg(y + "/c.jpg", 6, 3, QColor(0, 200, 0));
     Select({ { "a.jpg", x }, { "big.jpg", y }, { "gone.jpg", y }, { "c.jpg", y } });
     test::FullFileSystem full(out, 64 * 1024);
     SCOPED_TRACE(full.Kind());
+    // On the small file system the picture is small when the room is checked
+    // before the run and big when it is copied: the disk still fills up
+    // half-way through it.
+    if (full.Mounted())
+        test::WriteWholeFile(big, "small at first");
     RunDialog([&](TCopyForm& dialog) {
         dialog.DirTXT->setText(QString::fromStdString(out));
+        QObject::connect(dialog.PB, &QProgressBar::valueChanged, [&](int row) {
+            if (row == 1 && full.Mounted())
+                test::WriteWholeFile(big, bigBytes);
+        });
         dialog.CopyBtn->click();
         const QString memo = dialog.MsgBox->toPlainText();
         EXPECT_EQ(Occurrences(memo, "Error Message:"), 2u) << memo.toStdString();
