@@ -28,18 +28,23 @@ struct sigaction previous[std::size(Signals)];
 
 } // namespace
 
-TerminationSignals::TerminationSignals()
+void EndApplication()
+{
+    QCoreApplication::quit();
+    QCoreApplication::exit(0);
+}
+
+TerminationSignals::TerminationSignals(std::function<void()> onSignal)
 {
     // Without a pipe the signals keep ending the process at once.
     if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     signalPipe = pipe_[1];
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [fd = pipe_[0]] {
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [fd = pipe_[0], onSignal = std::move(onSignal)] {
         char numbers[16];
         while (read(fd, numbers, sizeof numbers) > 0) { }
-        QCoreApplication::quit();
-        QCoreApplication::exit(0);
+        onSignal();
     });
     struct sigaction action { };
     action.sa_handler = PassOn;
