@@ -67,11 +67,11 @@ void CopyRunReport::Done(std::size_t job, std::error_code failure)
         if (!copy.renamedAs.empty())
             log_.appendPlainText(DisplayText(FillIn(tr("%1 copied as %2"), { copy.source, copy.renamedAs })));
     }
-    if (failure != std::errc::operation_canceled) {
+    if (failure != std::errc::operation_canceled)
         bytesDone_ += copy.bytes;
-        bar_.setValue(copy.row);
-    }
     ShowCounts();
+    if (failure != std::errc::operation_canceled)
+        bar_.setValue(copy.row);
     // Painted now: the run goes on once this report is taken.
     bar_.repaint();
     if (run_)
