@@ -596,8 +596,9 @@ TEST_F(CopyFormTest, SigtermDuringARunLeavesNoPartialCopy)
     const std::set<std::string> names = FolderNames(out);
     for (const std::string& name : names) {
         EXPECT_EQ(name.rfind(".TAVOPhoto-copy-", 0), std::string::npos) << name;
-        if (name.size() > 5)
+        if (name.size() > 5) {
             EXPECT_EQ(ReadFile(out + "/" + name), ReadFile(x + "/" + name.substr(5))) << name;
+        }
     }
     EXPECT_TRUE(names.count("0001_a.jpg"));
     EXPECT_FALSE(names.count("0003_c.jpg")) << "the run stopped";

@@ -123,7 +123,9 @@ std::uint64_t LargestFileOf(FileSystemKind kind)
 FreeRoom FreeRoomOf(int folder)
 {
     struct statvfs facts { };
-    if (fstatvfs(folder, &facts) != 0)
+    // A file system that tells no size at all (some FUSE drivers) does not
+    // know its room: a full one fails its copies one by one instead.
+    if (fstatvfs(folder, &facts) != 0 || facts.f_blocks == 0)
         return { UINT64_MAX, 1 };
     const std::uint64_t unit = facts.f_frsize ? facts.f_frsize : facts.f_bsize;
     return { static_cast<std::uint64_t>(facts.f_bavail) * unit, unit ? unit : 1 };

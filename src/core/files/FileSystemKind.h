@@ -30,7 +30,8 @@ bool KeepsWindowsNames(FileSystemKind kind);
 std::uint64_t LargestFileOf(FileSystemKind kind);
 
 // Room an unprivileged writer may still take on the file system of the open
-// folder, and the unit a file's room is counted in.
+// folder, and the unit a file's room is counted in; all there is when the
+// file system does not tell.
 struct FreeRoom {
     std::uint64_t bytes = 0;
     std::uint64_t block = 1;

@@ -121,7 +121,10 @@ int CopyToNewFile(const std::string& source, const std::string& temporary, const
     if (to.Get() < 0)
         return errno;
     int failure = CopyBytes(from.Get(), to.Get(), control);
-    if (failure == 0 && fchmod(to.Get(), info.st_mode & 0777) != 0)
+    // A file system that keeps no modes (FAT, some FUSE drivers) refuses
+    // them: the copy is whole all the same.
+    if (failure == 0 && fchmod(to.Get(), info.st_mode & 0777) != 0 && errno != EPERM && errno != ENOSYS
+        && errno != EOPNOTSUPP)
         failure = errno;
     // The photo's own date, not the copy's: after the last write, which sets
     // the modification time.
