@@ -63,6 +63,27 @@ private:
     QProgressBar* bar_;
 };
 
+// Runs what it is given when the widget is disabled.
+class OnDisabled final : public QObject {
+public:
+    OnDisabled(QWidget* widget, std::function<void()> then)
+        : widget_(widget)
+        , then_(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !widget_->isEnabled())
+            then_();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> then_;
+};
+
 class CopyFormTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -440,14 +461,14 @@ TEST_F(CopyFormTest, AFullDiskAndAVanishedSourceAreCountedAndNothingIsHalfWritte
     test::FullFileSystem full(out, 64 * 1024);
     SCOPED_TRACE(full.Kind());
     // On the small file system the picture is small when the room is checked
-    // before the run and big when it is copied: the disk still fills up
-    // half-way through it.
+    // before the run and big when it is copied (the dialog's controls are
+    // disabled between the two): the disk still fills up half-way through it.
     if (full.Mounted())
         test::WriteWholeFile(big, "small at first");
     RunDialog([&](TCopyForm& dialog) {
         dialog.DirTXT->setText(QString::fromStdString(out));
-        QObject::connect(dialog.PB, &QProgressBar::valueChanged, [&](int row) {
-            if (row == 1 && full.Mounted())
+        OnDisabled grow(dialog.CopyBtn, [&] {
+            if (full.Mounted())
                 test::WriteWholeFile(big, bigBytes);
         });
         dialog.CopyBtn->click();

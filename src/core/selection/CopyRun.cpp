@@ -1,5 +1,8 @@
 #include "core/selection/CopyRun.h"
 
+#include <future>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace tavo {
@@ -36,19 +39,54 @@ void CopyRun::Acknowledge()
     taken_.notify_all();
 }
 
+void CopyRun::WaitForReport(std::size_t job)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_.wait(lock, [&] { return cancel_ || acknowledged_ > job; });
+}
+
 void CopyRun::Run()
 {
+    // One copy is flushed (on a thread of the moment) while the next is
+    // written: a flush per copy then costs about what one flush at the end
+    // would. A copy is named, and reported, once it is flushed and the one
+    // before it was reported; a cancel before that drops it.
+    struct Flushing {
+        std::size_t job;
+        std::unique_ptr<TemporaryCopy> copy;
+        std::future<std::error_code> flushed;
+    };
+    std::optional<Flushing> flushing;
+    const auto finishFlushing = [&] {
+        std::error_code failure = flushing->flushed.get();
+        if (!failure)
+            failure = flushing->copy->PutInPlace();
+        if (events_.copied)
+            events_.copied(flushing->job, failure);
+        WaitForReport(flushing->job);
+        flushing.reset();
+    };
     for (std::size_t job = 0; job < jobs_.size() && !cancel_; ++job) {
         CopyControl control;
         control.cancel = &cancel_;
         if (events_.progress)
             control.progress = [this, job](std::uint64_t copied) { events_.progress(job, copied); };
-        const std::error_code failure = CopyFileTo(jobs_[job].source, jobs_[job].target, jobs_[job].existing, control);
-        if (events_.copied)
-            events_.copied(job, failure);
-        std::unique_lock<std::mutex> lock(mutex_);
-        taken_.wait(lock, [&] { return cancel_ || acknowledged_ > job; });
+        auto copy = std::make_unique<TemporaryCopy>();
+        const std::error_code failure = copy->Write(jobs_[job].source, jobs_[job].target, jobs_[job].existing, control);
+        if (flushing)
+            finishFlushing();
+        if (failure || cancel_) {
+            if (events_.copied)
+                events_.copied(job, failure ? failure : std::make_error_code(std::errc::operation_canceled));
+            WaitForReport(job);
+            continue;
+        }
+        TemporaryCopy* written = copy.get();
+        flushing
+            = Flushing { job, std::move(copy), std::async(std::launch::async, [written] { return written->Flush(); }) };
     }
+    if (flushing)
+        finishFlushing();
     // The copies made so far are flushed also after a cancel: they stay.
     const std::error_code flush = FlushFolder(folder_);
     if (events_.finished)

@@ -33,9 +33,9 @@ struct CopyRunEvents {
 };
 
 // Copies the jobs in order into the open folder on a thread of its own, so
-// that the window answers while a file is written and flushed. After each
-// job it waits until the caller has taken that job's report (Acknowledge):
-// a Cancel given while the report is shown stops the run there.
+// that the window answers while a file is written and flushed. A job is put
+// in place only once the caller has taken the report of the one before
+// (Acknowledge): a Cancel given while a report is shown stops the run there.
 class CopyRun {
 public:
     // folder: a descriptor of the target folder, open until the run ends.
@@ -50,6 +50,8 @@ public:
 
 private:
     void Run();
+    // Until the caller has taken job's report, or the run is cancelled.
+    void WaitForReport(std::size_t job);
 
     const int folder_;
     const std::vector<CopyJob> jobs_;

@@ -104,9 +104,10 @@ int CopyBytes(int from, int to, const CopyControl& control)
 }
 
 // Copies source into a new file of the name temporary, which must not
-// exist, flushed and with the source's times; returns 0 or the errno of the
-// failure, having removed what it made.
-int CopyToNewFile(const std::string& source, const std::string& temporary, const CopyControl& control)
+// exist, with the source's mode and times, into to; returns 0 or the errno of
+// the failure, having removed what it made.
+int CopyToNewFile(
+    const std::string& source, const std::string& temporary, const CopyControl& control, FileDescriptor& to)
 {
     FileDescriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (from.Get() < 0)
@@ -117,7 +118,7 @@ int CopyToNewFile(const std::string& source, const std::string& temporary, const
     // A folder or a device of a picture's name is nothing to copy.
     if (!S_ISREG(info.st_mode))
         return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    FileDescriptor to(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777));
+    to = FileDescriptor(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777));
     if (to.Get() < 0)
         return errno;
     int failure = CopyBytes(from.Get(), to.Get(), control);
@@ -131,14 +132,10 @@ int CopyToNewFile(const std::string& source, const std::string& temporary, const
     const struct timespec times[2] = { info.st_atim, info.st_mtim };
     if (failure == 0 && futimens(to.Get(), times) != 0)
         failure = errno;
-    // On the device before it gets its name: a copy under the target's name
-    // is a whole one, also after the power goes.
-    if (failure == 0 && fdatasync(to.Get()) != 0)
-        failure = errno;
-    if (to.Close() != 0 && failure == 0)
-        failure = errno;
-    if (failure != 0)
+    if (failure != 0) {
+        to.Close();
         unlink(temporary.c_str());
+    }
     return failure;
 }
 
@@ -163,7 +160,15 @@ int MoveIntoPlace(const std::string& temporary, const std::string& target, Exist
 
 } // namespace
 
-std::error_code CopyFileTo(
+TemporaryCopy::~TemporaryCopy()
+{
+    if (!temporary_.empty()) {
+        file_.Close();
+        unlink(temporary_.c_str());
+    }
+}
+
+std::error_code TemporaryCopy::Write(
     const std::string& source, const std::string& target, ExistingTarget existing, const CopyControl& control)
 {
     if (existing == ExistingTarget::Replace && WriteProtected(target))
@@ -182,13 +187,44 @@ std::error_code CopyFileTo(
     int failure = EEXIST;
     for (int attempt = 0; attempt < 100 && failure == EEXIST; ++attempt) {
         temporary = prefix + std::to_string(serial++);
-        failure = CopyToNewFile(source, temporary, control);
+        failure = CopyToNewFile(source, temporary, control, file_);
     }
-    if (failure == 0 && MoveIntoPlace(temporary, target, existing) != 0) {
+    if (failure != 0)
+        return std::error_code(failure, std::generic_category());
+    temporary_ = temporary;
+    target_ = target;
+    existing_ = existing;
+    return {};
+}
+
+std::error_code TemporaryCopy::Flush()
+{
+    // On the device before it gets its name: a copy under the target's name
+    // is a whole one, also after the power goes.
+    int failure = fdatasync(file_.Get()) == 0 ? 0 : errno;
+    if (file_.Close() != 0 && failure == 0)
         failure = errno;
-        unlink(temporary.c_str());
-    }
     return failure == 0 ? std::error_code() : std::error_code(failure, std::generic_category());
+}
+
+std::error_code TemporaryCopy::PutInPlace()
+{
+    if (MoveIntoPlace(temporary_, target_, existing_) != 0)
+        return std::error_code(errno, std::generic_category());
+    temporary_.clear();
+    return {};
+}
+
+std::error_code CopyFileTo(
+    const std::string& source, const std::string& target, ExistingTarget existing, const CopyControl& control)
+{
+    TemporaryCopy copy;
+    std::error_code failure = copy.Write(source, target, existing, control);
+    if (!failure)
+        failure = copy.Flush();
+    if (!failure)
+        failure = copy.PutInPlace();
+    return failure;
 }
 
 std::error_code FlushFolder(int folder)

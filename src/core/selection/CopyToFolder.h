@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/FileDescriptor.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -41,6 +43,31 @@ struct CopyControl {
 // code on success. The folder's own flush is FlushFolder's.
 std::error_code CopyFileTo(
     const std::string& source, const std::string& target, ExistingTarget existing, const CopyControl& control = {});
+
+// CopyFileTo in its steps, so that one copy is flushed while the next is
+// written: a copy under its temporary name in the target's folder, removed
+// when this goes unless it was put in place.
+class TemporaryCopy {
+public:
+    TemporaryCopy() = default;
+    ~TemporaryCopy();
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+    // Copies the bytes, the mode and the times.
+    std::error_code Write(
+        const std::string& source, const std::string& target, ExistingTarget existing, const CopyControl& control);
+    // Flushes it to the device and closes it.
+    std::error_code Flush();
+    // Gives it the target's name.
+    std::error_code PutInPlace();
+
+private:
+    FileDescriptor file_;
+    std::string temporary_;
+    std::string target_;
+    ExistingTarget existing_ = ExistingTarget::Keep;
+};
 
 // Flushes the open folder (its entries: the renames) and then its whole file
 // system (syncfs), which reports a write of any copy that did not reach the
