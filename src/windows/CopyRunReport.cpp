@@ -52,28 +52,26 @@ void CopyRunReport::Progress(std::size_t job, std::uint64_t copied)
 
 void CopyRunReport::Done(std::size_t job, std::error_code failure)
 {
-    const PlannedCopy& copy = copies_[job];
-    done_ = job + 1;
-    current_ = 0;
-    if (failure == std::errc::operation_canceled) {
-        // Stopped during this picture: it was not copied, and is no failure.
-        done_ = job;
-    } else if (failure) {
-        log_.appendPlainText(DisplayText(CopyFailureEntry(failure.message(), copy.source)));
-        ++failures_;
-    } else {
-        made_[job] = true;
-        ++copied_;
-        if (!copy.renamedAs.empty())
-            log_.appendPlainText(DisplayText(FillIn(tr("%1 copied as %2"), { copy.source, copy.renamedAs })));
-    }
-    if (failure != std::errc::operation_canceled)
+    // Stopped before it was named: not copied, and no failure.
+    if (failure != std::errc::operation_canceled) {
+        const PlannedCopy& copy = copies_[job];
+        done_ = job + 1;
+        current_ = 0;
         bytesDone_ += copy.bytes;
-    ShowCounts();
-    if (failure != std::errc::operation_canceled)
+        if (failure) {
+            log_.appendPlainText(DisplayText(CopyFailureEntry(failure.message(), copy.source)));
+            ++failures_;
+        } else {
+            made_[job] = true;
+            ++copied_;
+            if (!copy.renamedAs.empty())
+                log_.appendPlainText(DisplayText(FillIn(tr("%1 copied as %2"), { copy.source, copy.renamedAs })));
+        }
+        ShowCounts();
         bar_.setValue(copy.row);
-    // Painted now: the run goes on once this report is taken.
-    bar_.repaint();
+        // Painted now: the run names the next copy once this report is taken.
+        bar_.repaint();
+    }
     if (run_)
         run_->Acknowledge();
 }

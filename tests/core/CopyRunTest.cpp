@@ -102,10 +102,12 @@ TEST_F(CopyRunTest, ACancelWhileAReportIsShownKeepsOnlyWhatWasReported)
     }
     EXPECT_TRUE(reports.finished);
     EXPECT_EQ(FolderNames(to), (std::set<std::string> { "0001_1.jpg" })) << "nor a temporary file";
-    ASSERT_LE(reports.copied.size(), 2u);
+    // Each later one it had begun is reported as stopped.
+    ASSERT_GE(reports.copied.size(), 1u);
     EXPECT_FALSE(reports.copied[0].second);
-    if (reports.copied.size() == 2) {
-        EXPECT_EQ(reports.copied[1].second, std::make_error_code(std::errc::operation_canceled));
+    for (std::size_t i = 1; i < reports.copied.size(); ++i) {
+        EXPECT_EQ(reports.copied[i].first, i);
+        EXPECT_EQ(reports.copied[i].second, std::make_error_code(std::errc::operation_canceled));
     }
 }
 

@@ -25,7 +25,7 @@ struct CopyRunEvents {
     // The bytes of job's file copied so far.
     std::function<void(std::size_t job, std::uint64_t copied)> progress;
     // The job is done: no failure, or what failed (operation_canceled when
-    // the run was stopped during it, its partial copy removed).
+    // the run was stopped before it was named, its copy removed).
     std::function<void(std::size_t job, std::error_code failure)> copied;
     // The folder and its file system are flushed, after the last job or the
     // one a cancel stopped at: the failure of the flush, or none.

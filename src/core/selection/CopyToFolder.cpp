@@ -42,8 +42,7 @@ namespace {
 // Our temporary copies' names: this, the process id, '-' and a serial.
 constexpr char TemporaryPrefix[] = ".TAVOPhoto-copy-";
 
-// A chunk of a copy: the unit the cancel flag and the progress are looked at,
-// and the one whose writing to the device starts at once.
+// A chunk of a copy: the unit the cancel flag and the progress are looked at.
 constexpr std::size_t ChunkBytes = 8 << 20;
 
 bool Cancelled(const CopyControl& control)
@@ -59,7 +58,6 @@ int CopyBytes(int from, int to, const CopyControl& control)
 {
     bool kernelCopy = true;
     std::uint64_t copied = 0;
-    std::uint64_t flushedTo = 0;
     char buffer[1 << 16];
     for (;;) {
         if (Cancelled(control))
@@ -88,15 +86,6 @@ int CopyBytes(int from, int to, const CopyControl& control)
             return errno;
         if (moved > 0) {
             copied += static_cast<std::uint64_t>(moved);
-            // The device starts on each chunk while the next is read, so the
-            // flush at the end waits for the last chunk only, as a copy
-            // flushed once at its end (cp, then sync) would. A file system
-            // that cannot do it is flushed by fdatasync alone.
-            if (copied - flushedTo >= ChunkBytes) {
-                sync_file_range(
-                    to, static_cast<off_t>(flushedTo), static_cast<off_t>(copied - flushedTo), SYNC_FILE_RANGE_WRITE);
-                flushedTo = copied;
-            }
             if (control.progress)
                 control.progress(copied);
         }
