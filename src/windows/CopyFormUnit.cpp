@@ -141,19 +141,15 @@ void TCopyForm::CopyBtnClick()
     MsgBox->clear();
     PB->setValue(0);
     PB->setMaximum(selection_.rowCount);
-    int failures = 0;
-    for (const PlannedCopy& copy : plan.tooLarge) {
-        AddFailureEntry(
-            QCoreApplication::translate("CopyToFolder", "File too large for the FAT file system of the target")
-                .toStdString(),
-            copy.source);
-        ++failures;
-    }
-
     std::vector<CopyJob> jobs;
     for (const PlannedCopy& copy : plan.copies)
         jobs.push_back({ copy.source, copy.target, copy.existing });
     CopyRunReport report(*PB, *MsgBox, std::move(plan.copies));
+    for (const PlannedCopy& copy : plan.tooLarge)
+        report.AddFailure(
+            QCoreApplication::translate("CopyToFolder", "File too large for the FAT file system of the target")
+                .toStdString(),
+            copy.source);
     {
         // Only Cancel answers during a run.
         const DisabledDuringRun locked({ DirTXT, BrowseBtn, CopyBtn, FileList });
@@ -170,7 +166,7 @@ void TCopyForm::CopyBtnClick()
     }
     if (!report.IsFinished())
         return;
-    failures += report.Failures();
+    const int failures = report.Failures();
     if (report.Cancelled()) {
         ShowMessage(DisplayText(FillIn(tr("複製已取消：已複製 %1 張照片，共 %2 張。"),
             { std::to_string(report.Copied()), std::to_string(selection_.rows.size()) })));
@@ -187,10 +183,7 @@ void TCopyForm::CopyBtnClick()
 
 void TCopyForm::CanceBtnClick()
 {
-    if (run_)
-        run_->Cancel();
-    else
-        QDialog::reject();
+    reject();
 }
 
 void TCopyForm::reject()
@@ -199,11 +192,6 @@ void TCopyForm::reject()
         run_->Cancel();
     else
         QDialog::reject();
-}
-
-void TCopyForm::AddFailureEntry(const std::string& reason, const std::string& source)
-{
-    MsgBox->appendPlainText(DisplayText(CopyFailureEntry(reason, source)));
 }
 
 void TCopyForm::closeEvent(QCloseEvent* event)

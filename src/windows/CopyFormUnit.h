@@ -5,10 +5,11 @@
 #include "ui_CopyFormUnit.h"
 
 #include <QDialog>
-#include <cstdint>
 #include <string>
 
 namespace tavo {
+
+class CopyRun;
 
 // The copy dialog: copies every picture of the selection it is given into
 // one folder, each under its row number. Made by the main window for one
@@ -27,19 +28,17 @@ public:
     void CopyBtnClick();
     void CanceBtnClick();
 
-    // Escape during a run stops it, as Cancel does.
+    // During a run stops it (Cancel, Escape); else closes the dialog.
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AddFailureEntry(const std::string& reason, const std::string& source);
-
     const SelectionRows selection_;
     // Set during a copy run, which lets the window's events through: a
     // Cancel, the close box or Escape then stop the run instead of closing.
-    class CopyRun* run_ = nullptr;
+    CopyRun* run_ = nullptr;
 };
 
 } // namespace tavo

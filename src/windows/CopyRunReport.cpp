@@ -5,7 +5,6 @@
 #include "core/base/Translation.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <utility>
 
 namespace tavo {
@@ -59,8 +58,7 @@ void CopyRunReport::Done(std::size_t job, std::error_code failure)
         current_ = 0;
         bytesDone_ += copy.bytes;
         if (failure) {
-            log_.appendPlainText(DisplayText(CopyFailureEntry(failure.message(), copy.source)));
-            ++failures_;
+            AddFailure(failure.message(), copy.source);
         } else {
             made_[job] = true;
             ++copied_;
@@ -76,6 +74,12 @@ void CopyRunReport::Done(std::size_t job, std::error_code failure)
         run_->Acknowledge();
 }
 
+void CopyRunReport::AddFailure(const std::string& reason, const std::string& source)
+{
+    log_.appendPlainText(DisplayText(CopyFailureEntry(reason, source)));
+    ++failures_;
+}
+
 void CopyRunReport::Flushed(std::error_code failure)
 {
     // The file system could not confirm what it was given: none of this
@@ -84,8 +88,7 @@ void CopyRunReport::Flushed(std::error_code failure)
         for (std::size_t job = 0; job < copies_.size(); ++job) {
             if (!made_[job])
                 continue;
-            log_.appendPlainText(DisplayText(CopyFailureEntry(failure.message(), copies_[job].source)));
-            ++failures_;
+            AddFailure(failure.message(), copies_[job].source);
             --copied_;
         }
     }

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <cstdint>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     // The events to give the run; each job's report is acknowledged to it.
     CopyRunEvents Events();
     void Attach(CopyRun* run) { run_ = run; }
+    // An entry for a picture that failed, counted among the failures.
+    void AddFailure(const std::string& reason, const std::string& source);
 
     bool IsFinished() const { return finished_; }
     // Fewer pictures done than planned: the run was stopped.
