@@ -1,7 +1,11 @@
-// Copying the selection into a folder: 200 pictures of 4 MB, through the copy
-// dialog's run, through the copy function alone, and with cp, in one run.
+// Copying the selection into a folder: 200 pictures of 8 MB, through the copy
+// dialog's run and through the copy function alone (each copy flushed, the
+// folder and its file system flushed at the end), beside the floor: cp of
+// the same files followed by a flush of the target's file system (sync -f).
+// The target is COPY_BENCH_TARGET when set (a folder on a real file system:
+// a loop-mounted ext4 image, a stick), else a folder beside the sources.
 // Between iterations the copies are removed and everything is synced, so
-// each iteration starts with a clean page cache of dirty pages.
+// each iteration starts with no dirty pages.
 #include "BenchFolder.h"
 #include "app/Application.h"
 #include "controls/MessageBox.h"
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <stdexcept>
@@ -26,7 +31,7 @@ extern char** environ;
 namespace {
 
 constexpr int FileCount = 200;
-constexpr std::size_t FileBytes = 4 << 20;
+constexpr std::size_t FileBytes = 8 << 20;
 
 // Messages of the dialog go nowhere: the run must not wait for a click.
 class SilentSink final : public tavo::MessageSink {
@@ -44,7 +49,8 @@ struct Pictures {
     Pictures()
     {
         source = root + "/source";
-        target = root + "/target";
+        const QByteArray given = qgetenv("COPY_BENCH_TARGET");
+        target = given.isEmpty() ? root + "/target" : given.toStdString() + "/copy-bench-target";
         std::filesystem::create_directory(source);
         std::filesystem::create_directory(target);
         std::string bytes(FileBytes, '\0');
@@ -67,11 +73,23 @@ struct Pictures {
         sync();
     }
 
+    ~Pictures() { std::filesystem::remove_all(target); }
+
     void ClearTarget() const
     {
         for (const auto& entry : std::filesystem::directory_iterator(target))
             std::filesystem::remove(entry.path());
         sync();
+    }
+
+    // What sync -f does: the target's file system flushed.
+    bool FlushTarget() const
+    {
+        const int folder = open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool flushed = folder >= 0 && syncfs(folder) == 0;
+        if (folder >= 0)
+            close(folder);
+        return flushed;
     }
 };
 
@@ -108,11 +126,16 @@ void BM_CopyFileTo(benchmark::State& state)
                     tavo::ExistingTarget::Keep))
                 state.SkipWithError("copy failed");
         }
+        const int folder = open(pictures->target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (tavo::FlushFolder(folder))
+            state.SkipWithError("flush failed");
+        close(folder);
     }
     state.SetBytesProcessed(state.iterations() * FileCount * std::int64_t(FileBytes));
 }
 
-// The floor: coreutils cp copying the same files in one process.
+// The floor: coreutils cp copying the same files in one process, then the
+// target's file system flushed once.
 void BM_Cp(benchmark::State& state)
 {
     std::vector<std::string> args { "cp", "--" };
@@ -130,7 +153,7 @@ void BM_Cp(benchmark::State& state)
         pid_t child = 0;
         int status = 0;
         if (posix_spawnp(&child, "cp", nullptr, nullptr, argv.data(), environ) != 0
-            || waitpid(child, &status, 0) != child || status != 0)
+            || waitpid(child, &status, 0) != child || status != 0 || !pictures->FlushTarget())
             state.SkipWithError("cp failed");
     }
     state.SetBytesProcessed(state.iterations() * FileCount * std::int64_t(FileBytes));

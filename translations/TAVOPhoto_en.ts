@@ -142,6 +142,10 @@ Arguments:
 
 </translation>
     </message>
+    <message>
+        <source>File too large for the FAT file system of the target</source>
+        <translation>File too large for the FAT file system of the target</translation>
+    </message>
 </context>
 <context>
     <name>ErrorGuard</name>
@@ -573,6 +577,17 @@ The folder does not exist. Create it?</translation>
     </message>
 </context>
 <context>
+    <name>tavo::CopyRunReport</name>
+    <message>
+        <source>%1 copied as %2</source>
+        <translation>%1 copied as %2</translation>
+    </message>
+    <message>
+        <source>%1 / %2 個檔案，%3 / %4</source>
+        <translation>%1 / %2 files, %3 / %4</translation>
+    </message>
+</context>
+<context>
     <name>tavo::DriveComboBox</name>
     <message>
         <source>&apos;%1&apos; is not a mounted volume</source>
@@ -625,6 +640,22 @@ or [Cancel] to close this window.</translation>
     <message>
         <source>複製完成！</source>
         <translation>Copy complete!</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened: %2</source>
+        <translation>The folder %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>略過這些</source>
+        <translation>Skip those</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1 for the copies: %2 more is needed</source>
+        <translation>There is not enough free space in %1 for the copies: %2 more is needed</translation>
+    </message>
+    <message>
+        <source>複製已取消：已複製 %1 張照片，共 %2 張。</source>
+        <translation>Copy cancelled: %1 of %2 pictures copied.</translation>
     </message>
 </context>
 <context>

@@ -141,6 +141,10 @@ TAVO Photo Viewer：以縮圖瀏覽資料夾裡的照片。
 
 </translation>
     </message>
+    <message>
+        <source>File too large for the FAT file system of the target</source>
+        <translation>檔案太大，目標的檔案系統存不下（上限為 4294967295 位元組）</translation>
+    </message>
 </context>
 <context>
     <name>ErrorGuard</name>
@@ -571,6 +575,17 @@ The folder does not exist. Create it?</source>
     </message>
 </context>
 <context>
+    <name>tavo::CopyRunReport</name>
+    <message>
+        <source>%1 copied as %2</source>
+        <translation>%1 已複製為 %2</translation>
+    </message>
+    <message>
+        <source>%1 / %2 個檔案，%3 / %4</source>
+        <translation>%1 / %2 個檔案，%3 / %4</translation>
+    </message>
+</context>
+<context>
     <name>tavo::DriveComboBox</name>
     <message>
         <source>&apos;%1&apos; is not a mounted volume</source>
@@ -621,6 +636,22 @@ The folder does not exist. Create it?</source>
     <message>
         <source>複製完成！</source>
         <translation>複製完成！</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened: %2</source>
+        <translation>無法開啟資料夾 %1：%2</translation>
+    </message>
+    <message>
+        <source>略過這些</source>
+        <translation>略過這些</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in %1 for the copies: %2 more is needed</source>
+        <translation>%1 的可用空間不足以存放這些複本：還差 %2</translation>
+    </message>
+    <message>
+        <source>複製已取消：已複製 %1 張照片，共 %2 張。</source>
+        <translation>複製已取消：已複製 %1 張照片，共 %2 張。</translation>
     </message>
 </context>
 <context>

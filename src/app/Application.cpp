@@ -7,6 +7,7 @@
 #include "core/base/Translation.h"
 #include "core/pictures/BitmapMemory.h"
 #include "core/processes/DescriptorLimit.h"
+#include "core/processes/TerminationSignals.h"
 #include "core/start/CommandLine.h"
 #include "core/start/SoftwareRenderer.h"
 #include "core/start/StartPlace.h"
@@ -95,6 +96,7 @@ std::unique_ptr<TMainForm> OpenMainWindow(const std::string& path)
 int RunApplication(int argc, char** argv, const std::function<void(QWidget&)>& onShown, const std::string& path)
 {
     QApplication app(argc, argv);
+    const TerminationSignals endOnSignals;
     app.setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(DesktopFileName);
     // Before the engine starts: it reads the view's way of drawing once.

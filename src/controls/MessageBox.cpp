@@ -33,6 +33,22 @@ public:
         box.exec();
         return box.clickedButton() == yesButton;
     }
+
+    Choice Choose(const QString& text, const QString& first, const QString& second, const QString& last) override
+    {
+        QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::NoButton,
+            QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* firstButton = box.addButton(first, QMessageBox::AcceptRole);
+        QPushButton* secondButton = box.addButton(second, QMessageBox::AcceptRole);
+        QPushButton* lastButton = box.addButton(last, QMessageBox::RejectRole);
+        box.setDefaultButton(lastButton);
+        box.setEscapeButton(lastButton);
+        box.exec();
+        return box.clickedButton() == firstButton ? Choice::First
+            : box.clickedButton() == secondButton ? Choice::Second
+                                                  : Choice::Last;
+    }
 };
 
 DialogSink dialogSink;
@@ -48,6 +64,11 @@ void ShowMessage(const QString& text, MessageIcon icon)
 bool AskQuestion(const QString& text, const QString& yes, const QString& no)
 {
     return currentSink->Ask(text, yes, no);
+}
+
+Choice AskChoice(const QString& text, const QString& first, const QString& second, const QString& last)
+{
+    return currentSink->Choose(text, first, second, last);
 }
 
 ScopedMessageSink::ScopedMessageSink(MessageSink& sink)

@@ -9,10 +9,13 @@
 
 namespace tavo {
 
+class CopyRun;
+
 // The copy dialog: copies every picture of the selection it is given into
 // one folder, each under its row number. Made by the main window for one
 // modal run and destroyed after it; it ends accepted once a run has copied
-// every picture, and stays open with the failures in MsgBox otherwise.
+// every picture and the target's file system has confirmed them, and stays
+// open with the failures in MsgBox otherwise, or after a Cancel.
 class TCopyForm : public QDialog, public Ui::TCopyForm {
     Q_OBJECT
 
@@ -24,17 +27,18 @@ public:
     void BrowseBtnClick();
     void CopyBtnClick();
     void CanceBtnClick();
-    // Copies one picture; a failure becomes an entry in MsgBox and gives false.
-    bool CopyOneFile(const std::string& source, const std::string& target, ExistingTarget existing);
+
+    // During a run stops it (Cancel, Escape); else closes the dialog.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     const SelectionRows selection_;
-    // Set while a copy run lets paint events through: closing then would pull
-    // the dialog out from under the run.
-    bool copying_ = false;
+    // Set during a copy run, which lets the window's events through: a
+    // Cancel, the close box or Escape then stop the run instead of closing.
+    CopyRun* run_ = nullptr;
 };
 
 } // namespace tavo

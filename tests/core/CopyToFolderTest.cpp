@@ -3,12 +3,16 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
+#include <atomic>
+#include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tavo {
@@ -219,6 +223,112 @@ TEST_F(CopyFileToTest, AFullFileSystemLeavesNothingHalfWritten)
     // The room the failed copies took is free again.
     EXPECT_FALSE(CopyFileTo(little, small + "/0003_little.jpg", ExistingTarget::Keep));
     EXPECT_EQ(ReadFile(small + "/0003_little.jpg"), "little");
+}
+
+TEST_F(CopyFileToTest, ACopyKeepsThePhoto_sDates)
+{
+    const std::string source = temp.WriteFile("from/a.jpg", std::string(100000, 'a'));
+    // A photo of 2026-02-17 last read a day later, to the nanosecond.
+    const struct timespec times[2] = { { 1771459200, 123456789 }, { 1771372800, 987654321 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    const std::string target = to + "/0001_a.jpg";
+    ASSERT_FALSE(CopyFileTo(source, target, ExistingTarget::Keep));
+    struct stat info { };
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(info.st_mtim.tv_nsec, times[1].tv_nsec);
+    EXPECT_EQ(info.st_atim.tv_sec, times[0].tv_sec);
+    EXPECT_EQ(info.st_atim.tv_nsec, times[0].tv_nsec);
+}
+
+TEST_F(CopyFileToTest, ACancelDuringTheCopyRemovesItsPartialFile)
+{
+    // Three chunks, so the copy is stopped with its first one written.
+    const std::string bytes(20 << 20, 'p');
+    const std::string source = temp.WriteFile("from/big.jpg", bytes);
+    const std::string earlier = temp.WriteFile("to/0002_big.jpg", "earlier copy");
+    for (ExistingTarget existing : { ExistingTarget::Keep, ExistingTarget::Replace }) {
+        const std::string target = existing == ExistingTarget::Keep ? to + "/0001_big.jpg" : earlier;
+        std::atomic<bool> cancel { false };
+        std::vector<std::uint64_t> seen;
+        std::set<std::string> during;
+        CopyControl control;
+        control.cancel = &cancel;
+        control.progress = [&](std::uint64_t copied) {
+            seen.push_back(copied);
+            during = FolderNames(to);
+            cancel = true;
+        };
+        EXPECT_EQ(CopyFileTo(source, target, existing, control), std::make_error_code(std::errc::operation_canceled));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_GT(seen[0], 0u);
+        EXPECT_LT(seen[0], bytes.size());
+        EXPECT_EQ(during.size(), 2u) << "the partial copy was there";
+        EXPECT_EQ(FolderNames(to), (std::set<std::string> { "0002_big.jpg" })) << "and is gone";
+        EXPECT_EQ(ReadFile(earlier), "earlier copy");
+    }
+
+    // Not stopped, it tells every chunk up to the whole.
+    std::vector<std::uint64_t> seen;
+    CopyControl control;
+    control.progress = [&](std::uint64_t copied) { seen.push_back(copied); };
+    EXPECT_FALSE(CopyFileTo(source, to + "/0003_big.jpg", ExistingTarget::Keep, control));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), bytes.size());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(ReadFile(to + "/0003_big.jpg"), bytes);
+}
+
+TEST_F(CopyFileToTest, FlushFolderConfirmsAFolderAndFailsOnNone)
+{
+    const int folder = open(to.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    EXPECT_FALSE(FlushFolder(folder));
+    close(folder);
+    EXPECT_EQ(FlushFolder(-1), std::make_error_code(std::errc::bad_file_descriptor));
+}
+
+// The process id of a process that has ended.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(CopyFileToTest, OnlyTheLeftoversOfEndedRunsOfOursAreRemoved)
+{
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string living = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    const std::set<std::string> removed = { ".TAVOPhoto-copy-" + ended + "-0", ".TAVOPhoto-copy-" + ended + "-17" };
+    const std::set<std::string> kept = {
+        ".TAVOPhoto-copy-" + living + "-0", // another copy going on now
+        ".TAVOPhoto-copy-" + own + "-3", // this process's own
+        ".TAVOPhoto-copy-" + ended + "-", // no serial: not our name
+        ".TAVOPhoto-copy-" + ended + "-1x",
+        ".TAVOPhoto-copy--1",
+        ".TAVOPhoto-copy-" + ended,
+        "TAVOPhoto-copy-" + ended + "-0",
+        ".tavophoto-copy-" + ended + "-0",
+        "0001_a.jpg",
+    };
+    for (const std::string& name : removed)
+        temp.WriteFile("to/" + name, "partial");
+    for (const std::string& name : kept)
+        temp.WriteFile("to/" + name, "keep");
+    // A folder and a link of our names are no copies of ours.
+    temp.MakeFolder("to/.TAVOPhoto-copy-" + ended + "-5");
+    ASSERT_EQ(symlink("0001_a.jpg", (to + "/.TAVOPhoto-copy-" + ended + "-6").c_str()), 0);
+
+    EXPECT_EQ(RemoveLeftoverCopies(to), 2);
+    std::set<std::string> left = kept;
+    left.insert({ ".TAVOPhoto-copy-" + ended + "-5", ".TAVOPhoto-copy-" + ended + "-6" });
+    EXPECT_EQ(FolderNames(to), left);
+    EXPECT_EQ(RemoveLeftoverCopies(temp.Path() + "/missing"), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "controls/FolderChooser.h"
+#include "core/processes/TerminationSignals.h"
 #include "core/selection/CopyToFolder.h"
 #include "core/selection/SelectionList.h"
 #include "selection/FullFileSystem.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <functional>
@@ -24,6 +27,7 @@
 #include <iterator>
 #include <set>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +61,27 @@ public:
 
 private:
     QProgressBar* bar_;
+};
+
+// Runs what it is given when the widget is disabled.
+class OnDisabled final : public QObject {
+public:
+    OnDisabled(QWidget* widget, std::function<void()> then)
+        : widget_(widget)
+        , then_(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !widget_->isEnabled())
+            then_();
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> then_;
 };
 
 class CopyFormTest : public ::testing::Test {
@@ -429,13 +454,23 @@ TEST_F(CopyFormTest, AReadOnlyTargetFailsWithItsEntryEvenAfterReplaceAll)
 TEST_F(CopyFormTest, AFullDiskAndAVanishedSourceAreCountedAndNothingIsHalfWritten)
 {
     test::WriteJpeg(x + "/a.jpg", 4, 2, QColor(200, 0, 0));
-    const std::string big = temp.WriteFile("Y/big.jpg", std::string(300000, 'b'));
+    const std::string bigBytes(300000, 'b');
+    const std::string big = temp.WriteFile("Y/big.jpg", bigBytes);
     test::WriteJpeg(y + "/c.jpg", 6, 3, QColor(0, 200, 0));
     Select({ { "a.jpg", x }, { "big.jpg", y }, { "gone.jpg", y }, { "c.jpg", y } });
     test::FullFileSystem full(out, 64 * 1024);
     SCOPED_TRACE(full.Kind());
+    // On the small file system the picture is small when the room is checked
+    // before the run and big when it is copied (the dialog's controls are
+    // disabled between the two): the disk still fills up half-way through it.
+    if (full.Mounted())
+        test::WriteWholeFile(big, "small at first");
     RunDialog([&](TCopyForm& dialog) {
         dialog.DirTXT->setText(QString::fromStdString(out));
+        OnDisabled grow(dialog.CopyBtn, [&] {
+            if (full.Mounted())
+                test::WriteWholeFile(big, bigBytes);
+        });
         dialog.CopyBtn->click();
         const QString memo = dialog.MsgBox->toPlainText();
         EXPECT_EQ(Occurrences(memo, "Error Message:"), 2u) << memo.toStdString();
@@ -452,6 +487,186 @@ TEST_F(CopyFormTest, AFullDiskAndAVanishedSourceAreCountedAndNothingIsHalfWritte
     EXPECT_EQ(ReadFile(out + "/0004_c.jpg"), ReadFile(y + "/c.jpg"));
     EXPECT_EQ(Messages(), (std::vector<QString> { "有 2 張照片無法複製。" }));
     EXPECT_TRUE(messages.questions.empty());
+}
+
+TEST_F(CopyFormTest, TheBarShowsFilesAndBytes)
+{
+    temp.WriteFile("X/a.jpg", std::string(1 << 20, 'a'));
+    temp.WriteFile("X/b.jpg", std::string(1 << 19, 'b'));
+    Select({ { "a.jpg", x }, { "b.jpg", x } });
+    std::vector<QString> texts;
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        QObject::connect(dialog.PB, &QProgressBar::valueChanged, [&] { texts.push_back(dialog.PB->text()); });
+        dialog.CopyBtn->click();
+        texts.push_back(dialog.PB->text());
+    });
+    EXPECT_EQ(texts,
+        (std::vector<QString> {
+            "1 / 2 個檔案，1.0Mb / 1.5Mb", "2 / 2 個檔案，1.5Mb / 1.5Mb", "2 / 2 個檔案，1.5Mb / 1.5Mb" }));
+    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+}
+
+// A Cancel, the close box or Escape during a run stop it after the picture
+// being copied; what was copied stays and is reported, and the dialog stays.
+TEST_F(CopyFormTest, CancelDuringTheRunStopsItAndSaysWhatWasCopied)
+{
+    SelectThree();
+    struct Case {
+        const char* what;
+        std::function<void(TCopyForm&)> stop;
+    };
+    const Case cases[] = {
+        { "Cancel", [](TCopyForm& dialog) { dialog.CanceBtn->click(); } },
+        { "close box", [](TCopyForm& dialog) { dialog.close(); } },
+        { "Escape", [](TCopyForm& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); } },
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        for (const std::string& name : FolderNames(out))
+            unlink((out + "/" + name).c_str());
+        RunDialog([&](TCopyForm& dialog) {
+            dialog.DirTXT->setText(QString::fromStdString(out));
+            bool lockedDuringRun = false;
+            QObject::connect(dialog.PB, &QProgressBar::valueChanged, [&](int row) {
+                if (row != 1)
+                    return;
+                lockedDuringRun = !dialog.CopyBtn->isEnabled() && !dialog.BrowseBtn->isEnabled()
+                    && !dialog.DirTXT->isEnabled() && dialog.CanceBtn->isEnabled();
+                c.stop(dialog);
+            });
+            dialog.CopyBtn->click();
+            EXPECT_TRUE(lockedDuringRun) << c.what;
+            EXPECT_TRUE(dialog.isVisible()) << c.what;
+            EXPECT_EQ(dialog.PB->value(), 1) << c.what;
+            EXPECT_TRUE(dialog.CopyBtn->isEnabled() && dialog.DirTXT->isEnabled()) << c.what;
+        });
+        EXPECT_EQ(FolderNames(out), (std::set<std::string> { "0001_a.jpg" })) << c.what;
+        EXPECT_EQ(ReadFile(out + "/0001_a.jpg"), ReadFile(x + "/a.jpg")) << c.what;
+        EXPECT_EQ(Messages(), (std::vector<QString> { "複製已取消：已複製 1 張照片，共 3 張。" })) << c.what;
+    }
+}
+
+TEST_F(CopyFormTest, SkipThoseCopiesOnlyWhatIsNotThere)
+{
+    SelectThree();
+    temp.WriteFile("out/0002_b.jpg", "earlier two");
+    messages.choice = Choice::Second;
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0].text, "目標資料夾中已有 1 個同名檔案，要全部取代嗎？");
+    EXPECT_EQ(messages.questions[0].yes, "全部取代");
+    EXPECT_EQ(messages.questions[0].other, "略過這些");
+    EXPECT_EQ(messages.questions[0].no, "取消");
+    EXPECT_EQ(ReadFile(out + "/0002_b.jpg"), "earlier two");
+    EXPECT_EQ(ReadFile(out + "/0001_a.jpg"), ReadFile(x + "/a.jpg"));
+    EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
+    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+}
+
+TEST_F(CopyFormTest, ASelectionTooBigForTheTargetWritesNothing)
+{
+    test::FullFileSystem full(out, 256 * 1024);
+    if (!full.Mounted())
+        GTEST_SKIP() << "needs the right to mount a small tmpfs";
+    temp.WriteFile("X/a.jpg", std::string(100000, 'a'));
+    temp.WriteFile("X/b.jpg", std::string(200000, 'b'));
+    Select({ { "a.jpg", x }, { "b.jpg", x } });
+    struct statvfs room { };
+    ASSERT_EQ(statvfs(out.c_str(), &room), 0);
+    const double missing = 100000 + 200000 + 2 * 4096 - double(room.f_bavail) * room.f_frsize;
+    ASSERT_GT(missing, 0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fMb", std::ceil(missing / 104857.6) / 10);
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.PB->value(), 0);
+    });
+    EXPECT_EQ(Messages(),
+        (std::vector<QString> { QString::fromStdString(
+            "There is not enough free space in " + out + " for the copies: " + text + " more is needed.") }));
+    EXPECT_TRUE(FolderNames(out).empty());
+}
+
+// SIGTERM during a run ends every event loop; the run is stopped and waited
+// for, so no partial copy stays, and nothing is reported to nobody.
+TEST_F(CopyFormTest, SigtermDuringARunLeavesNoPartialCopy)
+{
+    temp.WriteFile("X/a.jpg", "small");
+    temp.WriteFile("X/b.jpg", std::string(64 << 20, 'b'));
+    temp.WriteFile("X/c.jpg", "small too");
+    Select({ { "a.jpg", x }, { "b.jpg", x }, { "c.jpg", x } });
+    const TerminationSignals endOnSignals;
+    bool returned = false;
+    RunDialog([&](TCopyForm& dialog) {
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        QObject::connect(dialog.PB, &QProgressBar::valueChanged, [&](int row) {
+            if (row == 1)
+                raise(SIGTERM);
+        });
+        dialog.CopyBtn->click();
+        returned = true;
+    });
+    EXPECT_TRUE(returned);
+    const std::set<std::string> names = FolderNames(out);
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.rfind(".TAVOPhoto-copy-", 0), std::string::npos) << name;
+        if (name.size() > 5) {
+            EXPECT_EQ(ReadFile(out + "/" + name), ReadFile(x + "/" + name.substr(5))) << name;
+        }
+    }
+    EXPECT_TRUE(names.count("0001_a.jpg"));
+    EXPECT_FALSE(names.count("0003_c.jpg")) << "the run stopped";
+    EXPECT_TRUE(messages.messages.empty());
+    // Qt keeps "quit now" until the application's own loop ends: later
+    // loops of this process run again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+// The real three-way box: Enter, Escape and its close take the cautious
+// answer.
+TEST(ReplaceQuestion, ThreeButtonsAndOnlyAClickTakesTheFirstTwo)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        Choice choice;
+    };
+    const auto click = [](const char* text) {
+        return [text](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons())
+                if (button->text() == QString::fromUtf8(text))
+                    button->click();
+        };
+    };
+    const Case cases[] = {
+        { "Replace all", click("全部取代"), Choice::First },
+        { "Skip those", click("略過這些"), Choice::Second },
+        { "Cancel", click("取消"), Choice::Last },
+        { "Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, Choice::Last },
+        { "Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, Choice::Last },
+    };
+    for (const Case& c : cases) {
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box) << c.what;
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            c.answer(*box);
+        });
+        EXPECT_EQ(AskChoice("目標資料夾中已有 2 個同名檔案，要全部取代嗎？", "全部取代", "略過這些", "取消"), c.choice)
+            << c.what;
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList { "全部取代", "取消", "略過這些" })) << c.what;
+    }
 }
 
 // The real question box, as the copy asks it: the two buttons, and only a

@@ -33,6 +33,7 @@ public:
     FullFileSystem(const FullFileSystem&) = delete;
     FullFileSystem& operator=(const FullFileSystem&) = delete;
 
+    bool Mounted() const { return mounted_; }
     const char* Kind() const { return mounted_ ? "small tmpfs" : "file size limit"; }
     // The failure of a write past the room.
     std::error_code Failure() const

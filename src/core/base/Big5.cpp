@@ -60,4 +60,24 @@ std::string ToBig5(const std::string& utf8)
     return Big5Encoder().Encode(utf8);
 }
 
+std::optional<std::string> FromBig5(const std::string& bytes)
+{
+    const iconv_t handle = iconv_open("UTF-8", "CP950");
+    if (handle == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    // Every CP950 character is at most two bytes and at most three in UTF-8.
+    std::string utf8(bytes.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const bool whole = iconv(handle, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0
+        && iconv(handle, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(handle);
+    if (!whole)
+        return std::nullopt;
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
 } // namespace tavo

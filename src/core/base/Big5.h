@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iconv.h>
+#include <optional>
 #include <string>
 
 namespace tavo {
@@ -27,5 +28,9 @@ private:
 };
 
 std::string ToBig5(const std::string& utf8);
+
+// CP950 (Big5) bytes to UTF-8: the names older Windows folders carry. Nothing
+// when the bytes are not CP950 throughout.
+std::optional<std::string> FromBig5(const std::string& bytes);
 
 } // namespace tavo

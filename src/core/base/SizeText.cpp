@@ -1,5 +1,6 @@
 #include "core/base/SizeText.h"
 
+#include <cstdio>
 #include <cstring>
 #include <langinfo.h>
 
@@ -47,6 +48,13 @@ std::string SizeText(std::int64_t size, int width)
 {
     std::string text;
     AppendSizeText(text, size, width);
+    return text;
+}
+
+std::string MegabytesText(double bytes)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1fMb", bytes / 1048576.0);
     return text;
 }
 

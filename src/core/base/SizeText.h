@@ -13,4 +13,8 @@ std::string SizeText(std::int64_t size, int width = 0);
 // The same, appended to out: a big folder writes one per picture.
 void AppendSizeText(std::string& out, std::int64_t size, int width = 0);
 
+// Bytes as megabytes with one decimal, then "Mb", as the selection's total
+// size has it ("1.0Mb" for 1048576).
+std::string MegabytesText(double bytes);
+
 } // namespace tavo

@@ -1,6 +1,7 @@
 #include "core/selection/SelectionList.h"
 
 #include "core/base/FileText.h"
+#include "core/base/SizeText.h"
 #include "core/files/FileSize.h"
 #include "core/files/FolderEntries.h"
 
@@ -137,9 +138,8 @@ QString TotalFilesCaption(const SelectionTotals& totals)
 
 QString TotalSizesCaption(const SelectionTotals& totals)
 {
-    char megabytes[64];
-    std::snprintf(megabytes, sizeof megabytes, "%.1fMb", double(totals.bytes) / 1048576.0);
-    return QCoreApplication::translate("SelectionList", "大小： %1").arg(QString::fromLatin1(megabytes));
+    return QCoreApplication::translate("SelectionList", "大小： %1")
+        .arg(QString::fromStdString(MegabytesText(totals.bytes)));
 }
 
 } // namespace tavo
