@@ -123,19 +123,7 @@ std::string BitmapBytes(const BitmapKind& kind, int width, int height, std::size
     return bytes;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File Open(const std::string& path)
-{
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw std::runtime_error("cannot open " + path);
-    return file;
-}
+using test::File;
 
 QImage Red(QSize size)
 {
@@ -189,7 +177,7 @@ TEST(BitmapDecoding, ACutBitmapShowsItsOwnBytesAndBlackForTheRestNeverEarlierMem
 
             // The thumbnail and the shared cache's entry are made from the
             // same pixels.
-            File file = Open(path);
+            File file = test::OpenFile(path);
             const Thumbnail thumbnail
                 = MakeThumbnail(file.get(), true, QSize(64, 64), 1, {}, [](QSize) { return QSize(128, 128); });
             EXPECT_EQ(thumbnail.jpeg, MakeThumbnailOf(shown, QSize(64, 64), 1).jpeg);
@@ -323,7 +311,7 @@ TEST(BitmapDecoding, RunLengthsLeaveNoPixelAsMemoryHeldIt)
                         FAIL() << "line " << y << " pixel " << x << " shows " << index;
                 }
             }
-            File file = Open(folder.Path() + "/cut.bmp");
+            File file = test::OpenFile(folder.Path() + "/cut.bmp");
             EXPECT_EQ(
                 MakeThumbnail(file.get(), true, QSize(32, 32), 1).jpeg, MakeThumbnailOf(shown, QSize(32, 32), 1).jpeg);
         }
@@ -360,7 +348,7 @@ std::string Refusal(const std::string& path)
     try {
         LoadPicture(path);
     } catch (const AppError& error) {
-        File file = Open(path);
+        File file = test::OpenFile(path);
         EXPECT_THROW(MakeThumbnail(file.get(), true, QSize(260, 192), 1), AppError) << "the thumbnail too";
         return error.what();
     }
@@ -424,7 +412,7 @@ TEST(BitmapDecoding, AFileIsReadNoFurtherThanItsRows)
     ASSERT_EQ(truncate(path.c_str(), off_t(2) << 30), 0);
     const std::uint64_t before = BytesReadByThisProcess();
     const QImage shown = LoadPicture(path);
-    File file = Open(path);
+    File file = test::OpenFile(path);
     const Thumbnail thumbnail = MakeThumbnail(file.get(), true, QSize(32, 32), 1);
     const std::uint64_t read = BytesReadByThisProcess() - before;
     EXPECT_EQ(shown.size(), QSize(64, 64));

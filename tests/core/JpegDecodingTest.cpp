@@ -32,19 +32,7 @@ namespace {
 using test::JpegOptions;
 using test::TempFolder;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File Open(const std::string& path)
-{
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw std::runtime_error("cannot open " + path);
-    return file;
-}
+using test::File;
 
 struct QuietErrors {
     jpeg_error_mgr manager;
@@ -110,7 +98,7 @@ QImage Noise(int width, int height)
 
 Decoded ThumbnailRows(const std::string& path, int denominator)
 {
-    File file = Open(path);
+    File file = test::OpenFile(path);
     ScaledJpegReader reader(file.get(), kThumbnailDecodeMemory);
     Decoded out;
     const QSize size = ScaledJpegReader::ScaledSize(QSize(reader.Facts().width, reader.Facts().height), denominator);
@@ -174,7 +162,7 @@ TEST(JpegDecoding, ACutJpegShowsRowForRowWhatLibjpegDecodesOfIt)
 
             Decoded reference;
             ASSERT_TRUE(DecodeWithLibjpeg(bytes, nativeWord, 1, &reference));
-            File file = Open(path);
+            File file = test::OpenFile(path);
             const QImage shown = DecodeJpeg(file.get());
             ASSERT_EQ(shown.size(), QSize(reference.width, reference.height));
             for (int y = 0; y < shown.height(); ++y)
@@ -209,13 +197,13 @@ std::string EndsEarly(std::size_t bytes)
 // What the viewer says, and whether the thumbnail is made too.
 std::string ViewerAndThumbnail(const std::string& path, bool* thumbnailMade)
 {
-    File forThumbnail = Open(path);
+    File forThumbnail = test::OpenFile(path);
     try {
         *thumbnailMade = !MakeThumbnail(forThumbnail.get(), false, QSize(260, 192), 1).jpeg.isEmpty();
     } catch (const AppError&) {
         *thumbnailMade = false;
     }
-    File file = Open(path);
+    File file = test::OpenFile(path);
     try {
         const QImage shown = DecodeJpeg(file.get());
         return "shown " + std::to_string(shown.width()) + " x " + std::to_string(shown.height());
@@ -263,7 +251,7 @@ double MeanDifference(const QImage& a, const QImage& b)
 
 QImage Viewed(const std::string& path)
 {
-    File file = Open(path);
+    File file = test::OpenFile(path);
     return DecodeJpeg(file.get());
 }
 
@@ -275,40 +263,6 @@ QImage ThumbnailAtFullScale(const std::string& path)
         std::memcpy(picture.scanLine(y), rows.rows.data() + std::size_t(y) * std::size_t(rows.rowBytes),
             std::size_t(rows.rowBytes));
     return picture;
-}
-
-// A progressive JPEG through libjpeg with libjpeg's own scan script, its
-// first component sampled horizontal x vertical times the others.
-std::string EncodeProgressive(const QImage& picture, bool grey, int horizontal, int vertical)
-{
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(rgb.width());
-    info.image_height = JDIMENSION(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    if (grey)
-        jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-    info.comp_info[0].h_samp_factor = horizontal;
-    info.comp_info[0].v_samp_factor = vertical;
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row[] = { const_cast<JSAMPLE*>(rgb.constScanLine(int(info.next_scanline))) };
-        jpeg_write_scanlines(&info, row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
 }
 
 // Where the first scan's data ends: at the first marker after its header.
@@ -342,7 +296,12 @@ TEST(JpegDecoding, AProgressiveJpegIsReadNoFurtherThanItsFirstScans)
     TempFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string whole = EncodeProgressive(Noise(128, 64), c.grey, c.horizontal, c.vertical);
+        JpegOptions options;
+        options.grayscale = c.grey;
+        options.progressive = true;
+        options.firstHorizontal = c.horizontal;
+        options.firstVertical = c.vertical;
+        const std::string whole = test::EncodeJpegPicture(Noise(128, 64), options);
         const std::size_t firstScanEnd = EndOfFirstScan(whole);
         // An empty refinement of one component's DC: a scan header and no
         // data, ten bytes.
@@ -412,7 +371,7 @@ TEST(JpegDecoding, TheMemoryLimitCountsLibjpegsCoefficientsBesideTheBitmap)
         + std::to_string(side) + " pixels need more memory than this computer has";
     const std::string progressive = Announcing(folder, "progressive.jpg", true, side);
     const std::string baseline = Announcing(folder, "baseline.jpg", false, side);
-    File progressiveFile = Open(progressive);
+    File progressiveFile = test::OpenFile(progressive);
     try {
         DecodeJpeg(progressiveFile.get());
         ADD_FAILURE() << "progressive decoded";
@@ -421,7 +380,7 @@ TEST(JpegDecoding, TheMemoryLimitCountsLibjpegsCoefficientsBesideTheBitmap)
     }
     // The same size read row by row holds no such buffers: it fits, and is
     // refused only for holding no picture.
-    File baselineFile = Open(baseline);
+    File baselineFile = test::OpenFile(baseline);
     try {
         DecodeJpeg(baselineFile.get());
         ADD_FAILURE() << "baseline decoded";

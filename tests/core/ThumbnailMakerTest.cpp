@@ -33,16 +33,10 @@ using test::JpegOptions;
 using test::TempFolder;
 using test::WriteJpegPicture;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 Thumbnail ThumbnailOf(
     const std::string& path, QSize cell = QSize(260, 192), qreal ratio = 1, const StopAsked& stop = {})
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw std::runtime_error("cannot open " + path);
+    const test::File file = test::OpenFile(path);
     const std::size_t last = path.size() - 3;
     return MakeThumbnail(file.get(), path.compare(last, 3, "bmp") == 0, cell, ratio, stop);
 }
@@ -257,7 +251,7 @@ std::string WriteJpegWith(const std::string& path, QSize size, QColor colour, bo
 {
     QImage picture(size, QImage::Format_RGB888);
     picture.fill(colour);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    const test::File file = test::OpenFile(path, "wb");
     jpeg_compress_struct info {};
     jpeg_error_mgr errors {};
     info.err = jpeg_std_error(&errors);
@@ -488,8 +482,7 @@ TEST(ThumbnailMaker, AProgressiveJpegAtAnEighthNeverReadsPastTheScansItNeeds)
         = test::ReadFile(WriteJpegPicture(folder.Path() + "/whole.jpg", DetailedPicture(2400, 1800), options));
     const std::string damaged = folder.WriteFile("damaged.jpg", WithBadScan(whole, 2));
     for (const std::string& path : { folder.Path() + "/whole.jpg", damaged }) {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-        ASSERT_TRUE(file);
+        const test::File file = test::OpenFile(path);
         const Thumbnail thumbnail = MakeThumbnail(file.get(), false, QSize(260, 192), 1);
         EXPECT_EQ(Decoded(thumbnail).size(), QSize(256, 192)) << path;
         // The file is read in large blocks; what was taken is its start.

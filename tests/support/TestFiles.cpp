@@ -76,4 +76,12 @@ std::set<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
+File OpenFile(const std::string& path, const char* mode)
+{
+    File file(std::fopen(path.c_str(), mode));
+    if (!file)
+        throw std::runtime_error("cannot open " + path);
+    return file;
+}
+
 } // namespace tavo::test

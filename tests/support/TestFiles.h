@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -30,6 +32,14 @@ std::string ReadFile(const std::string& path);
 // Writes bytes as the whole content of the file at path (throws when it
 // cannot). Returns the path.
 std::string WriteWholeFile(const std::string& path, const std::string& bytes);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file at path opened with fopen's mode (throws when it cannot).
+File OpenFile(const std::string& path, const char* mode = "rb");
 
 // The names in a folder, without "." and "..".
 std::set<std::string> FolderNames(const std::string& folder);

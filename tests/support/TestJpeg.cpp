@@ -71,6 +71,10 @@ std::string EncodeJpeg(
     jpeg_set_quality(&info, options.quality, TRUE);
     if (options.fullChroma && !options.grayscale)
         info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    if (options.firstHorizontal != 0)
+        info.comp_info[0].h_samp_factor = options.firstHorizontal;
+    if (options.firstVertical != 0)
+        info.comp_info[0].v_samp_factor = options.firstVertical;
     if (options.progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
@@ -102,23 +106,27 @@ std::string WriteJpeg(const std::string& path, int width, int height, QColor col
     }));
 }
 
-std::string WriteJpegPicture(const std::string& path, const QImage& picture, const JpegOptions& options)
+std::string EncodeJpegPicture(const QImage& picture, const JpegOptions& options)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    return WriteWholeFile(path,
-        EncodeJpeg(
-            rgb.width(), rgb.height(),
-            [&](int y, unsigned char* row) {
-                const uchar* line = rgb.constScanLine(y);
-                if (options.grayscale) {
-                    // The red channel stands for the grey level.
-                    for (int x = 0; x < rgb.width(); ++x)
-                        row[x] = line[x * 3];
-                } else {
-                    std::memcpy(row, line, static_cast<std::size_t>(rgb.width()) * 3);
-                }
-            },
-            options));
+    return EncodeJpeg(
+        rgb.width(), rgb.height(),
+        [&](int y, unsigned char* row) {
+            const uchar* line = rgb.constScanLine(y);
+            if (options.grayscale) {
+                // The red channel stands for the grey level.
+                for (int x = 0; x < rgb.width(); ++x)
+                    row[x] = line[x * 3];
+            } else {
+                std::memcpy(row, line, static_cast<std::size_t>(rgb.width()) * 3);
+            }
+        },
+        options);
+}
+
+std::string WriteJpegPicture(const std::string& path, const QImage& picture, const JpegOptions& options)
+{
+    return WriteWholeFile(path, EncodeJpegPicture(picture, options));
 }
 
 } // namespace tavo::test

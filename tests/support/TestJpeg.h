@@ -21,12 +21,20 @@ struct JpegOptions {
     bool bigEndianExif = false;
     // Colour at full resolution (4:4:4) instead of halved both ways (4:2:0).
     bool fullChroma = false;
+    // The first component's sampling factors, when not 0 (libjpeg's own, or
+    // fullChroma's, otherwise).
+    int firstHorizontal = 0;
+    int firstVertical = 0;
 };
 
 // A real JPEG made in memory through libjpeg: fillRow writes the samples of
 // row y (width * 3 bytes, R, G, B; width bytes when grayscale).
 std::string EncodeJpeg(int width, int height, const std::function<void(int y, unsigned char* row)>& fillRow,
     const JpegOptions& options = {});
+
+// Picture's pixels as a real JPEG made in memory through libjpeg (grayscale:
+// the red channel is the grey level).
+std::string EncodeJpegPicture(const QImage& picture, const JpegOptions& options = {});
 
 // Writes picture's pixels as a real JPEG through libjpeg. Returns the path.
 std::string WriteJpegPicture(const std::string& path, const QImage& picture, const JpegOptions& options = {});
