@@ -4,6 +4,7 @@
 #include "controls/web/ScriptText.h"
 
 namespace tavo {
+
 QString PictureQueueScript(int batchSize, int batchesAtOnce)
 {
     return ScriptCall(PageScriptText(QStringLiteral("controls/web/PictureQueue.js")),
