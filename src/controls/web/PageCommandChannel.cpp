@@ -1,6 +1,7 @@
 #include "controls/web/PageCommandChannel.h"
 
 #include "controls/web/PictureQueue.h"
+#include "controls/web/ScriptText.h"
 #include "core/base/FileText.h"
 
 #include <QFile>
@@ -15,96 +16,20 @@ namespace {
 
 constexpr char ObjectName[] = "pageCommands";
 
-// %1 is Qt's own web channel client. The script runs at document creation,
-// before the page's functions exist, so it rebuilds them at the latest when
-// the document is ready and before any click reaches the page (a capturing
-// listener on the window runs before the clicked element's own handler).
-const char RelayScript[] = R"JS(
-(function () {
-    var QWebChannel = (function () {
-%1
-        return QWebChannel;
-    })();
-    var waiting = [];
-    var sink = null;
-    var connecting = false;
-    var users = [];
-    function connect() {
-        if (connecting || !window.qt || !qt.webChannelTransport)
-            return;
-        connecting = true;
-        new QWebChannel(qt.webChannelTransport, function (channel) {
-            sink = channel.objects.%2;
-            waiting.forEach(function (text) { sink.command(text); });
-            waiting = [];
-            users.forEach(function (use) { use(sink); });
-            users = [];
-        });
-    }
-    // For the other parts of this script: the channel's object, once there.
-    function withSink(use) {
-        if (sink) {
-            use(sink);
-            return;
-        }
-        users.push(use);
-        connect();
-    }
-    function hex(text) {
-        var out = '';
-        for (var i = 0; i < text.length; ++i)
-            out += ('000' + text.charCodeAt(i).toString(16)).slice(-4);
-        return out;
-    }
-    function send(text) {
-        if (sink) {
-            sink.command(hex(text));
-            return;
-        }
-        waiting.push(hex(text));
-        connect();
-    }
-    var realLocation = window.location;
-    var relay = {};
-    Object.defineProperty(relay, 'href', {
-        get: function () { return realLocation.href; },
-        set: function (text) { send(String(text)); }
-    });
-    var rebuilt = [];
-    function install() {
-        ['PicOnclick', 'CBOnclick'].forEach(function (name) {
-            var original = window[name];
-            if (typeof original !== 'function' || rebuilt.indexOf(original) >= 0)
-                return;
-            var relayed = new Function('location', 'return ' + original.toString())(relay);
-            rebuilt.push(relayed);
-            window[name] = relayed;
-        });
-    }
-    window.addEventListener('click', install, true);
-    document.addEventListener('DOMContentLoaded', install);
-    document.addEventListener('DOMContentLoaded', function () {
-        withSink(function (sink) { sink.documentReady(); });
-    });
-    connect();
-
-    (%3)(function (addresses) {
-        withSink(function (sink) { sink.picturesInView(addresses); });
-    });
-})();
-)JS";
-
 // Pictures asked for at once beyond those in view: enough to keep every core
 // busy while a batch's answer is read, in few requests.
 constexpr int PicturesInABatch = 64;
 constexpr int BatchesAtOnce = 2;
 
+// Qt's own web channel client, as an expression of its QWebChannel: its names
+// stay out of the page's.
 QString ChannelClient()
 {
     QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    return QStringLiteral("(function () {\n") + QString::fromUtf8(file.readAll())
+        + QStringLiteral("\n        return QWebChannel;\n    })()");
 }
 
 std::string CommandAddress(const QString& hexText)
@@ -140,9 +65,9 @@ PageCommandChannel::PageCommandChannel(QWebEnginePage* page, Receiver receiver, 
     relay.setInjectionPoint(QWebEngineScript::DocumentCreation);
     relay.setWorldId(QWebEngineScript::MainWorld);
     relay.setRunsOnSubFrames(false);
-    relay.setSourceCode(
-        QString::fromLatin1(RelayScript)
-            .arg(ChannelClient(), QLatin1String(ObjectName), PictureQueueScript(PicturesInABatch, BatchesAtOnce)));
+    relay.setSourceCode(ScriptCall(PageScriptText(QStringLiteral("controls/web/PageCommandChannel.js")),
+        { ChannelClient(), ScriptValue(QLatin1String(ObjectName)),
+            PictureQueueScript(PicturesInABatch, BatchesAtOnce) }));
     page->scripts().insert(relay);
 }
 

@@ -1,40 +1,22 @@
 #include "controls/web/PageTicks.h"
 
+#include "controls/web/ScriptText.h"
 #include "controls/web/WebView.h"
 #include "core/page/PictureAddress.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
 namespace tavo {
 namespace {
 
-// %1 is a JSON array of the ticked pictures' addresses. Each box stands in
-// its cell's table, whose picture is the <img> of that table (a picture the
-// page's queue holds, or shows from its thumbnail's bytes, keeps its address
-// in data-address). Run in a world of our own: the page's scripts can change
-// nothing it uses.
-const char TickScript[] = R"JS(
-(function (ticked) {
-    var listed = new Set(ticked);
-    function show() {
-        var boxes = document.getElementsByName('ChkBox');
-        for (var i = 0; i < boxes.length; ++i) {
-            var cell = boxes[i].closest('table');
-            var picture = cell ? cell.querySelector('img') : null;
-            if (picture)
-                boxes[i].checked = listed.has(picture.getAttribute('data-address') || picture.getAttribute('src'));
-        }
-    }
-    // A document still being parsed has not all its boxes yet.
-    if (document.readyState === 'loading')
-        document.addEventListener('DOMContentLoaded', show);
-    else
-        show();
-})(%1);
-)JS";
+const QString& TickScript()
+{
+    // Run for every change of the ticks: read once.
+    static const QString text = PageScriptText(QStringLiteral("controls/web/PageTicks.js"));
+    return text;
+}
 
 } // namespace
 
@@ -72,8 +54,7 @@ void PageTicks::Show()
         if (listed[i])
             ticked.append(QString::fromStdString(PictureAddress(paths_[i])));
     }
-    const QString data = QString::fromUtf8(QJsonDocument(ticked).toJson(QJsonDocument::Compact));
-    view_.Page()->runJavaScript(QString::fromLatin1(TickScript).arg(data), QWebEngineScript::ApplicationWorld);
+    view_.Page()->runJavaScript(ScriptCall(TickScript(), { ScriptValue(ticked) }), QWebEngineScript::ApplicationWorld);
 }
 
 } // namespace tavo
