@@ -74,7 +74,12 @@ TEST(CommandLine, FileUrisBecomeTheirPathsByteForByte)
     };
     for (const auto& [argument, path] : cases)
         EXPECT_EQ(PathFromArgument(argument), path) << argument;
-    EXPECT_THROW(PathFromArgument("file://server/share/a.jpg"), AppError);
+    EXPECT_EQ(PathFromArgument("file://LocalHost/x"), "/x");
+    // Found by fuzzing: a host that only starts with "localhost" was taken
+    // for this machine.
+    for (const char* other :
+        { "file://server/share/a.jpg", "file://localhost.example.org/home/u/a.jpg", "file://localhostile/a.jpg" })
+        EXPECT_THROW(PathFromArgument(other), AppError) << other;
 }
 
 // A file the answers are written to, read back whole.

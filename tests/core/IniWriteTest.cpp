@@ -86,6 +86,21 @@ TEST(IniFileWrite, RefusesALineBreakThatWouldSplitTheLine)
     }
 }
 
+// Found by fuzzing: names were compared only up to a NUL byte, so writing
+// one key of a damaged file changed another.
+TEST(IniFileWrite, NamesThatDifferAfterANulByteAreDifferentNames)
+{
+    const std::string first("K\0x", 3);
+    const std::string second("K\0y", 3);
+    IniFile file = IniFile::Parse("[S]\n" + first + "=1\n" + second + "=2\n[T\0a]\nk=3\n");
+    EXPECT_EQ(file.ReadString("S", second), "2");
+    EXPECT_EQ(file.ReadString(std::string("T\0b", 3), "k"), "");
+    file.SetString("S", second, "4");
+    EXPECT_EQ(file.ReadString("S", first), "1");
+    EXPECT_EQ(file.ReadString("S", second), "4");
+    EXPECT_EQ(file.Text(), "[S]\n" + first + "=1\n" + second + "=4\n[T\0a]\nk=3\n");
+}
+
 TEST(IniFileWrite, WriteStringSavesEachValueToTheFile)
 {
     test::TempFolder temp;

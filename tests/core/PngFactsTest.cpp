@@ -119,6 +119,9 @@ TEST(PngFacts, APngThatIsNotWholeGivesNothing)
         { "a text without its key's end", WithBefore(png, "IDAT", Chunk("tEXt", "Thumb::URI")) },
         { "a compressed text that does not inflate",
             WithBefore(png, "IDAT", Chunk("zTXt", QByteArray("Thumb::URI\0\0xx", 14))) },
+        // Found by fuzzing: libpng refuses these, so the entry is damaged.
+        { "a chunk type that is not four letters", WithBefore(png, "IDAT", Chunk("iCC\xb0", "data")) },
+        { "a critical chunk the standard does not define", WithBefore(png, "IDAT", Chunk("ABCD", "data")) },
         { "no PNG", QByteArray("GIF89a") + png.mid(6) },
         { "empty", QByteArray() },
     };
@@ -126,6 +129,8 @@ TEST(PngFacts, APngThatIsNotWholeGivesNothing)
         EXPECT_FALSE(ReadPngFacts(c.bytes)) << c.name;
     // Bytes after the end chunk are no damage: libpng never reads them.
     EXPECT_TRUE(ReadPngFacts(png + "trailing bytes"));
+    // Nor is a chunk a reader may skip (ancillary: its first letter small).
+    EXPECT_TRUE(ReadPngFacts(WithBefore(png, "IDAT", Chunk("tvJP", "data"))));
 }
 
 // A picture whose rows each suit another of the standard's filters: smooth

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,9 +25,13 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+// ASCII letters without regard to case, every byte compared: strncasecmp
+// stopped at a NUL byte, so "K\0x" and "K\0y" were one key.
 bool SameName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return folded(x) == folded(y); });
 }
 
 // The name of a section line, or false when the line opens no section.

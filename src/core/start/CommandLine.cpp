@@ -117,7 +117,8 @@ std::string PathFromArgument(const std::string& argument)
     if (rest.rfind("//", 0) == 0) {
         const std::size_t pathStart = rest.find('/', 2);
         const std::string host = rest.substr(2, pathStart == std::string::npos ? std::string::npos : pathStart - 2);
-        if (!host.empty() && !StartsWithNoCase(host, "localhost"))
+        // The whole host: "localhost.example.org" is another machine.
+        if (!host.empty() && !(host.size() == 9 && StartsWithNoCase(host, "localhost")))
             throw AppError(
                 FillIn(QCoreApplication::translate("CommandLine", "只能開啟本機的資料夾或照片：%1"), { argument }));
         rest = pathStart == std::string::npos ? "/" : rest.substr(pathStart);

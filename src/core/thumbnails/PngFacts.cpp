@@ -76,6 +76,18 @@ bool ReadText(const QByteArray& type, const char* data, std::size_t size, PngFac
     return true;
 }
 
+// A chunk type is four ASCII letters; one whose first is a capital is
+// critical, and a reader that does not know it cannot show the picture
+// (libpng refuses the file).
+bool TypeReadable(const QByteArray& type)
+{
+    for (const char c : type)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    const bool critical = type[0] >= 'A' && type[0] <= 'Z';
+    return !critical || type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND";
+}
+
 } // namespace
 
 QByteArray PngFacts::Text(const char* key) const
@@ -107,6 +119,8 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
         // The CRC covers the type and the data; libdeflate's is several times
         // zlib's speed, and an entry's whole bytes pass through it.
         if (libdeflate_crc32(0, data + at + 4, length + 4) != Number(chunk + length))
+            return std::nullopt;
+        if (!TypeReadable(type))
             return std::nullopt;
         const bool first = at == kSignatureSize;
         if (first != (type == "IHDR"))

@@ -31,8 +31,9 @@ struct PngFacts {
 bool IsPng(const QByteArray& bytes);
 
 // The facts of a whole PNG: its signature, IHDR first, every chunk up to IEND
-// within the bytes with its CRC right, IDAT present. A file cut short or with
-// a byte changed gives nothing; the pixels are not inflated.
+// within the bytes with its CRC right and its type four letters (no critical
+// chunk the standard does not define), IDAT present. A file cut short or
+// with a byte changed gives nothing; the pixels are not inflated.
 std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes);
 
 } // namespace tavo
