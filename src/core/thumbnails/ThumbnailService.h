@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/pictures/BoxReducer.h"
 #include "core/thumbnails/ThumbnailCache.h"
 #include "core/thumbnails/ThumbnailCells.h"
-#include "core/thumbnails/ThumbnailReduction.h"
 
 #include <QByteArray>
 #include <QHash>
