@@ -78,7 +78,7 @@ TEST_F(PicturePagesTest, FitShowsThePictureWholeInTheVisibleAreaAndActualSizeOne
         ImageControl& view = *(form->*page.view);
         QScrollArea& box = *(form->*page.scrollBox);
         SetArea(page, 600, 400);
-        LoadPicture(view, Jpeg("big.jpg", 1600, 1200));
+        view.SetPicture(LoadPicture(Jpeg("big.jpg", 1600, 1200)));
         const qint64 pictureKey = view.Picture().cacheKey();
 
         (form->*page.fit)->click();
@@ -128,7 +128,7 @@ TEST_F(PicturePagesTest, AFittedPictureFollowsItsAreaAndActualSizeAndAZoomStepKe
                 == FittedSize(view.Picture().width(), view.Picture().height(), area.width(), area.height());
         };
         SetArea(page, 600, 400);
-        LoadPicture(view, Jpeg("small.jpg", 100, 50));
+        view.SetPicture(LoadPicture(Jpeg("small.jpg", 100, 50)));
         (form->*page.fit)->click();
         EXPECT_EQ(view.size(), QSize(600, 300));
         // Smaller (the old size would need scroll bars), larger, and taller.
@@ -180,7 +180,7 @@ TEST_F(PicturePagesTest, TurnButtonsTurnTheShownPictureThenFitIt)
             SCOPED_TRACE(::testing::Message() << page.name << (clockwise ? " clockwise" : " counterclockwise"));
             ImageControl& view = *(form->*page.view);
             SetArea(page, 600, 400);
-            LoadPicture(view, Jpeg("wide.jpg", 160, 120));
+            view.SetPicture(LoadPicture(Jpeg("wide.jpg", 160, 120)));
             const QImage before = view.Picture();
             // Shown at actual size before: the turn still ends fitted.
             (form->*page.actualSize)->click();
@@ -199,7 +199,7 @@ TEST_F(PicturePagesTest, TurnButtonsTurnTheShownPictureThenFitIt)
 
 TEST_F(PicturePagesTest, TurningAOnePixelPictureLeavesTheBarAtZeroOfOne)
 {
-    LoadPicture(*form->PicView, Jpeg("dot.jpg", 1, 1));
+    form->PicView->SetPicture(LoadPicture(Jpeg("dot.jpg", 1, 1)));
     const QImage before = form->PicView->Picture();
     form->PVN90Btn->click();
     EXPECT_EQ(form->PicView->Picture(), before);
