@@ -76,16 +76,17 @@ private:
     struct Result;
     // Answers at once (from the cache, or empty for no regular file) or
     // queues the work, joining work already queued or running for the key.
-    void Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    void AnswerOrQueue(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
     // The picture file as it is now; nothing when path names no regular file.
     static std::optional<ThumbnailKey> KeyOf(const std::string& path, QSize cell, qreal devicePixelRatio);
-    // Nothing when stopped.
-    // asked: the key's bytes.
-    static std::optional<Result> Work(const ThumbnailKey& key, const QByteArray& asked, const QString& sharedCacheRoot,
-        bool writeShared, const StopAsked& stop);
+    // The thumbnail from the shared cache's entry, or decoded and reduced
+    // when there is none to use; nothing when stopped. asked: the key's bytes.
+    static std::optional<Result> FindOrMake(const ThumbnailKey& key, const QByteArray& asked,
+        const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop);
     // Keeps what the work made, or that it failed, in the shared cache.
     static void WriteShared(const Result& result, const QString& sharedCacheRoot);
-    void Finish(const Result& result);
+    // Keeps the thumbnail in the cache and gives it to the replies waiting.
+    void CacheAndReply(const Result& result);
 
     Options options_;
     ThumbnailCache cache_;
