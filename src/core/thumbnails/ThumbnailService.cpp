@@ -141,12 +141,12 @@ void ThumbnailService::WaitForIdle()
     pool_.waitForDone();
 }
 
-void ThumbnailService::Prepare(const std::string& path, QSize cell, qreal devicePixelRatio)
+void ThumbnailService::MakeBeforeAsked(const std::string& path, QSize cell, qreal devicePixelRatio)
 {
     AnswerOrQueue(path, cell, devicePixelRatio, Reply());
 }
 
-void ThumbnailService::Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+void ThumbnailService::ReplyWithThumbnail(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
 {
     AnswerOrQueue(path, cell, devicePixelRatio, std::move(reply));
 }

@@ -54,14 +54,14 @@ public:
     // Drops the work still queued and stops the running work; their replies
     // never come.
     void NewPage();
-    // Starts on a picture's thumbnail before it is asked for; a Request for
-    // it then waits for this work instead of queuing its own.
-    void Prepare(const std::string& path, QSize cell, qreal devicePixelRatio);
+    // Starts on a picture's thumbnail before it is asked for; asking for it
+    // then waits for this work instead of queuing its own.
+    void MakeBeforeAsked(const std::string& path, QSize cell, qreal devicePixelRatio);
     // Calls reply with the thumbnail of the picture file at path (a name
     // ending in "bmp" or "BMP" is read as a bitmap, any other as a JPEG):
     // before returning when it is cached or the path names no regular file,
     // later otherwise.
-    void Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    void ReplyWithThumbnail(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
     // Has the work for these pictures (the ones in view), of those still
     // waiting for their turn, done next, in this order; the pictures put
     // first before go back to their place in the order asked.
