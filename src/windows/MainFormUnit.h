@@ -19,11 +19,17 @@ namespace tavo {
 
 class PageTicks;
 class PictureLoader;
+namespace test {
+struct MainFormControls;
+}
 
 // The main window. Its controls come from MainFormUnit.ui under their form
-// names; its handlers tie them together and call the program's logic.
-class TMainForm : public QWidget, public Ui::TMainForm {
+// names, private to it; its handlers tie them together and call the
+// program's logic.
+class TMainForm : public QWidget, private Ui::TMainForm {
     Q_OBJECT
+    // The tests reach the controls as a user does (tests/support).
+    friend struct test::MainFormControls;
 
 public:
     // Builds the window (the constructor) and then runs its created event,

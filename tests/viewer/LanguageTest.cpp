@@ -5,6 +5,7 @@
 #include "core/selection/SelectionList.h"
 #include "core/settings/SettingsFile.h"
 #include "support/DamagedFiles.h"
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
@@ -27,6 +28,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::TempFolder;
 
 // Sets one environment variable (or unsets it, for nullptr) for its life.
@@ -112,7 +114,7 @@ std::map<QString, QString> TextsIn(const char* locale, const std::string& folder
     AddShownTexts(*form, QStringLiteral("main"), texts);
     TINIForm settings(form->Settings(), form.get());
     AddShownTexts(settings, QStringLiteral("settings"), texts);
-    TCopyForm copy(ReadSelection(*form->SelectedGrid), form.get());
+    TCopyForm copy(ReadSelection(*Controls(form).SelectedGrid), form.get());
     AddShownTexts(copy, QStringLiteral("copy"), texts);
     // Qt's own buttons, as its dialogs show them.
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -205,7 +207,7 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
     } cases[] = {
         { "missing copy folder",
             [&] {
-                TCopyForm dialog(ReadSelection(*form->SelectedGrid), form.get());
+                TCopyForm dialog(ReadSelection(*Controls(form).SelectedGrid), form.get());
                 dialog.DirTXT->setText(DecodeFileBytes(missing));
                 dialog.CopyBtn->click();
             },
@@ -248,8 +250,8 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
             "照片太大，無法開啟：200000 x 200000 像素所需的記憶體超過這部電腦所有。" },
         { "no associated program",
             [&] {
-                form->FileDescript->setText(DecodeFileBytes(notes));
-                form->PVOpenAppBtn->click();
+                Controls(form).FileDescript->setText(DecodeFileBytes(notes));
+                Controls(form).PVOpenAppBtn->click();
             },
             "There is no application associated with the given filename extension.",
             "沒有與這個副檔名關聯的應用程式。" },
