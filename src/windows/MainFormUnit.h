@@ -5,9 +5,9 @@
 #include "core/page/ThumbnailPage.h"
 #include "core/pictures/ViewerKeys.h"
 #include "core/settings/SettingsFile.h"
-#include "core/settings/WindowPlace.h"
 #include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
+#include "windows/WindowPlaceKeeper.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -129,10 +129,6 @@ private:
     void ConnectPictureHandlers();
     void ConnectDialogHandlers();
     void ConnectSelectionHandlers();
-    // Where the window opens and what of it is kept at close
-    // (MainFormPlace.cpp).
-    void ApplyWindowPlace(const IniFile& settingsFile);
-    void KeepWindowPlace();
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;
@@ -140,9 +136,9 @@ private:
     PageTicks* Ticks = nullptr;
     // Panel1's designed width: the splitter's place unless one is remembered.
     static constexpr int DesignedLeftPanel = 147;
-    // The settings file the window's place was read from, and what it held.
-    std::string PlaceFile;
-    StoredWindowPlace Place;
+    // Where the window opens, and its place kept at close, in the settings
+    // file read at start.
+    WindowPlaceKeeper Place { SettingsFilePath() };
 };
 
 } // namespace tavo

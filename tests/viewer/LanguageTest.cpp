@@ -12,12 +12,14 @@
 #include "windows/CopyFormUnit.h"
 #include "windows/IniFormUnit.h"
 #include "windows/MainFormUnit.h"
+#include "windows/WindowPlaceKeeper.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTabBar>
 #include <cstdio>
 #include <functional>
@@ -271,6 +273,30 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
             EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(expected)) << locale << ": " << c.what;
         }
         form.reset();
+    }
+}
+
+// The one line a place that could not be kept leaves on standard error.
+TEST(LanguageTest, ThePlaceNotKeptSpeaksTheLanguage)
+{
+    TempFolder folder;
+    // Under a plain file: no one, root neither, writes there.
+    const std::string blocked = folder.WriteFile("plain", "x") + "/in\n\xff/TAVOPhoto.ini";
+    QWidget window;
+    QSplitter splitter(&window);
+    const WindowPlaceKeeper keeper(blocked);
+    for (const char* locale : { "C.UTF-8", "zh_TW.UTF-8" }) {
+        const ScopedLocale scoped(locale);
+        const Language language = LanguageOfEnvironment();
+        const Translations translations(language);
+        testing::internal::CaptureStderr();
+        keeper.Keep(window, splitter);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed,
+            language == Language::TraditionalChinese
+                ? "TAVOPhoto: 無法保存視窗的位置：無法寫入 " + blocked + "\n"
+                : "TAVOPhoto: the window's place is not kept: Unable to write to " + blocked + "\n")
+            << locale;
     }
 }
 
