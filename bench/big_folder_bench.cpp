@@ -19,6 +19,7 @@
 #include "windows/MainFormUnit.h"
 
 #include "BenchFolder.h"
+#include "support/MainFormControls.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -34,6 +35,8 @@
 #include <unistd.h>
 
 namespace {
+
+using tavo::test::Controls;
 
 constexpr int SmallPictureKinds = 8;
 constexpr int AfterDocumentMs = 3000;
@@ -124,8 +127,8 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
     for (auto _ : state) {
         std::unique_ptr<tavo::TMainForm> form = tavo::TMainForm::Create();
         form->show();
-        tavo::DirectoryListBox& list = *form->DirectoryListBox1;
-        WaitFor([&] { return !form->IconView->Loading(); });
+        tavo::DirectoryListBox& list = *Controls(form).DirectoryListBox1;
+        WaitFor([&] { return !Controls(form).IconView->Loading(); });
         const int bigRow = RowOf(list, folder.big);
         if (bigRow < 0) {
             state.SkipWithError("the folder list does not show the big folder");
@@ -175,10 +178,11 @@ void BM_BigFolderKeepsAnswering(benchmark::State& state)
 
         bool documentReady = false;
         qint64 documentAt = 0;
-        const QMetaObject::Connection ready = QObject::connect(form->IconView, &tavo::WebView::DocumentReady, [&] {
-            documentReady = true;
-            documentAt = clock.elapsed();
-        });
+        const QMetaObject::Connection ready
+            = QObject::connect(Controls(form).IconView, &tavo::WebView::DocumentReady, [&] {
+                  documentReady = true;
+                  documentAt = clock.elapsed();
+              });
 
         clock.start();
         lastCpu = ThreadCpuMs();

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     const int pictures = std::atoi(argv[2]);
     // The program's own start, on the folder alone, as `TAVOPhoto FOLDER`.
     return tavo::RunProgram(2, argv, [pictures](QWidget& window) {
-        WatchUntilShown(static_cast<tavo::TMainForm&>(window).IconView->Page(), pictures);
+        // The thumbnail page's view, by its form name.
+        WatchUntilShown(window.findChild<tavo::WebView*>("IconView")->Page(), pictures);
     });
 }

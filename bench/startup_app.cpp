@@ -25,7 +25,8 @@ int main(int argc, char** argv)
     const bool waitForPage = argc > 1 && std::strcmp(argv[1], "page") == 0;
     // The program's own start with no path (`TAVOPhoto`), the argument left out.
     return tavo::RunProgram(1, argv, [waitForPage](QWidget& window) {
-        auto* view = static_cast<tavo::TMainForm&>(window).IconView;
+        // The thumbnail page's view, by its form name.
+        auto* view = window.findChild<tavo::WebView*>("IconView");
         if (!waitForPage || !view->Loading())
             return ReportAndQuit();
         QObject::connect(view, &tavo::WebView::LoadFinished, view, [] { ReportAndQuit(); });

@@ -675,16 +675,19 @@ or [Cancel] to close this window.</translation>
         <source>Viewer Error: Please check the javascript which state in &apos;C++ function: DriveCombox1Change()&apos;!!</source>
         <translation>Viewer Error: Please check the javascript which state in &apos;C++ function: DriveCombox1Change()&apos;!!</translation>
     </message>
-    <message>
-        <source>the window&apos;s place is not kept: %1</source>
-        <translation>the window&apos;s place is not kept: %1</translation>
-    </message>
 </context>
 <context>
     <name>tavo::WebView</name>
     <message>
         <source>無法顯示縮圖頁。</source>
         <translation>The thumbnail page cannot be shown.</translation>
+    </message>
+</context>
+<context>
+    <name>tavo::WindowPlaceKeeper</name>
+    <message>
+        <source>the window&apos;s place is not kept: %1</source>
+        <translation>the window&apos;s place is not kept: %1</translation>
     </message>
 </context>
 </TS>

@@ -671,16 +671,19 @@ The folder does not exist. Create it?</source>
         <source>Viewer Error: Please check the javascript which state in &apos;C++ function: DriveCombox1Change()&apos;!!</source>
         <translation>瀏覽器錯誤：請檢查「C++ 函式 DriveCombox1Change()」所說的 JavaScript！！</translation>
     </message>
-    <message>
-        <source>the window&apos;s place is not kept: %1</source>
-        <translation>無法保存視窗的位置：%1</translation>
-    </message>
 </context>
 <context>
     <name>tavo::WebView</name>
     <message>
         <source>無法顯示縮圖頁。</source>
         <translation>無法顯示縮圖頁。</translation>
+    </message>
+</context>
+<context>
+    <name>tavo::WindowPlaceKeeper</name>
+    <message>
+        <source>the window&apos;s place is not kept: %1</source>
+        <translation>無法保存視窗的位置：%1</translation>
     </message>
 </context>
 </TS>

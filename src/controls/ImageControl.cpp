@@ -1,6 +1,6 @@
 #include "controls/ImageControl.h"
 
-#include "core/thumbnails/ThumbnailReduction.h"
+#include "core/pictures/ScaledToSize.h"
 
 #include <QPaintEvent>
 #include <QPainter>

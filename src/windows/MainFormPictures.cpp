@@ -201,13 +201,13 @@ private:
     QProgressBar& bar_;
 };
 
-PictureToolbar PicturePageToolbar(TMainForm& form)
+PictureToolbar PicturePageToolbar(Ui::TMainForm& form)
 {
     return PictureToolbar({ form.PVOpenAppBtn, form.PVFitSizeBtn, form.PVFullSizeBtn, form.PVP90Btn, form.PVN90Btn },
         *form.PicView, *form.PicViewScroll, *form.PB);
 }
 
-PictureToolbar PreviewToolbar(TMainForm& form)
+PictureToolbar PreviewToolbar(Ui::TMainForm& form)
 {
     return PictureToolbar({ form.SVOpenAppBtn, form.SVFitSizeBtn, form.SVFullSizeBtn, form.SVP90Btn, form.SVN90Btn },
         *form.SelectedView, *form.SelectedViewScroll, *form.PB);

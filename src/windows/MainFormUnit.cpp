@@ -38,10 +38,14 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     ApplyDesignedLook();
     // Read once, for every setting it holds: each open of a file named like
     // it is another chance for it to hang or change between readers.
-    PlaceFile = SettingsFilePath();
-    const IniFile settingsFile = ReadSettingsFile(PlaceFile);
+    const IniFile settingsFile = ReadSettingsFile(Place.SettingsPath());
     IconView->SetWritesSharedThumbnails(WritesSharedThumbnails(settingsFile));
-    ApplyWindowPlace(settingsFile);
+    // The left panel keeps its controls whole: the drive box and the gear
+    // end at its right edge.
+    Panel1->setMinimumWidth(Panel2->childrenRect().right() + 1);
+    // Created before its place is fitted: the platform may know its frame.
+    create();
+    Place.Apply(*this, *Splitter1, settingsFile, DesignedLeftPanel);
     ConnectHandlers();
 
     Viewer.DefaultFolder.clear();
@@ -57,7 +61,7 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
 TMainForm::~TMainForm() = default;
 
 // What the form file cannot hold: the drawn glyphs, the window's designed
-// place (its state and a remembered place come after, ApplyWindowPlace), the
+// place (its state and a remembered place come after, WindowPlaceKeeper), the
 // splitters' first sizes and the grid's columns.
 void TMainForm::ApplyDesignedLook()
 {
@@ -115,7 +119,7 @@ void TMainForm::SetSettings(const ViewerSettings& settings)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    KeepWindowPlace();
+    Place.Keep(*this, *Splitter1);
     Guarded([this] { FormClose(); });
     event->accept();
 }

@@ -5,9 +5,9 @@
 #include "core/page/ThumbnailPage.h"
 #include "core/pictures/ViewerKeys.h"
 #include "core/settings/SettingsFile.h"
-#include "core/settings/WindowPlace.h"
 #include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
+#include "windows/WindowPlaceKeeper.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -19,11 +19,17 @@ namespace tavo {
 
 class PageTicks;
 class PictureLoader;
+namespace test {
+struct MainFormControls;
+}
 
 // The main window. Its controls come from MainFormUnit.ui under their form
-// names; its handlers tie them together and call the program's logic.
-class TMainForm : public QWidget, public Ui::TMainForm {
+// names, private to it; its handlers tie them together and call the
+// program's logic.
+class TMainForm : public QWidget, private Ui::TMainForm {
     Q_OBJECT
+    // The tests reach the controls as a user does (tests/support).
+    friend struct test::MainFormControls;
 
 public:
     // Builds the window (the constructor) and then runs its created event,
@@ -123,10 +129,6 @@ private:
     void ConnectPictureHandlers();
     void ConnectDialogHandlers();
     void ConnectSelectionHandlers();
-    // Where the window opens and what of it is kept at close
-    // (MainFormPlace.cpp).
-    void ApplyWindowPlace(const IniFile& settingsFile);
-    void KeepWindowPlace();
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;
@@ -134,9 +136,9 @@ private:
     PageTicks* Ticks = nullptr;
     // Panel1's designed width: the splitter's place unless one is remembered.
     static constexpr int DesignedLeftPanel = 147;
-    // The settings file the window's place was read from, and what it held.
-    std::string PlaceFile;
-    StoredWindowPlace Place;
+    // Where the window opens, and its place kept at close, in the settings
+    // file read at start.
+    WindowPlaceKeeper Place { SettingsFilePath() };
 };
 
 } // namespace tavo

@@ -1,4 +1,5 @@
 #include "support/AccessibleNames.h"
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "windows/MainFormUnit.h"
 
@@ -11,6 +12,7 @@ namespace tavo {
 namespace {
 
 using test::AccessibleText;
+using test::Controls;
 
 class AccessibilityTest : public test::SharedMainFormTest { };
 
@@ -38,7 +40,8 @@ TEST_F(AccessibilityTest, IconButtonsAreNamedByTheirHints)
 TEST_F(AccessibilityTest, ThePictureAndPageViewsAreDescribed)
 {
     TMainForm& form = Form();
-    for (QWidget* view : std::vector<QWidget*> { form.PicView, form.SelectedView, form.IconView })
+    for (QWidget* view :
+        std::vector<QWidget*> { Controls(form).PicView, Controls(form).SelectedView, Controls(form).IconView })
         EXPECT_FALSE(AccessibleText(view, QAccessible::Description).isEmpty()) << view->objectName().toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "core/base/ReportText.h"
 #include "core/pictures/PictureLoading.h"
 #include "support/DamagedFiles.h"
+#include "support/MainFormControls.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -20,6 +21,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::RunJs;
 using test::WaitFor;
 
@@ -36,20 +38,21 @@ protected:
         form = TMainForm::Create();
         form->resize(1000, 700);
         form->show();
-        ASSERT_TRUE(WaitFor([&] { return !form->IconView->Loading(); }));
+        ASSERT_TRUE(WaitFor([&] { return !Controls(form).IconView->Loading(); }));
         ASSERT_EQ(Js("document.links.length").toInt(), int(files.size()));
     }
 
-    QVariant Js(const QString& script) { return RunJs(form->IconView->Page(), script); }
+    QVariant Js(const QString& script) { return RunJs(Controls(form).IconView->Page(), script); }
 
     // Clicks the label of the index-th picture (pictures are in name order)
     // and waits until one more message was shown or the caption changed.
     bool ClickLabel(int index)
     {
         const std::size_t shown = messages.messages.size();
-        const QString caption = form->FileDescript->text();
+        const QString caption = Controls(form).FileDescript->text();
         Js(QString("document.links[%1].click()").arg(index));
-        return WaitFor([&] { return messages.messages.size() != shown || form->FileDescript->text() != caption; });
+        return WaitFor(
+            [&] { return messages.messages.size() != shown || Controls(form).FileDescript->text() != caption; });
     }
 
     // The report LoadPicture's failure makes for path.
@@ -113,17 +116,17 @@ TEST_F(DamagedPicturesTest, EveryDamagedPictureIsReportedEachTimeAndThePreviousP
     Start();
     ASSERT_TRUE(ClickLabel(0));
     const QString caption = DecodeFileBytes(folder + "/a good.jpg");
-    ASSERT_EQ(form->FileDescript->text(), caption);
+    ASSERT_EQ(Controls(form).FileDescript->text(), caption);
     ASSERT_TRUE(messages.messages.empty());
-    const qint64 picture = form->PicView->Picture().cacheKey();
-    const QRect shownAt = form->PicView->geometry();
+    const qint64 picture = Controls(form).PicView->Picture().cacheKey();
+    const QRect shownAt = Controls(form).PicView->geometry();
 
     std::size_t reports = 0;
     for (int round = 0; round < 2; ++round)
         for (int index = 1; index < int(files.size()); ++index) {
             const std::string& name = files[std::size_t(index)].first;
             SCOPED_TRACE(name);
-            form->TabSet1->SetTabIndex(0);
+            Controls(form).TabSet1->SetTabIndex(0);
             ASSERT_TRUE(ClickLabel(index));
             ASSERT_EQ(messages.messages.size(), ++reports);
             const test::ShownMessage& report = messages.messages.back();
@@ -131,10 +134,10 @@ TEST_F(DamagedPicturesTest, EveryDamagedPictureIsReportedEachTimeAndThePreviousP
             EXPECT_EQ(report.text, ReportFor(folder + "/" + name));
             // Words first; libjpeg's bare number never stands alone.
             EXPECT_FALSE(report.text.startsWith(QLatin1String("JPEG error"))) << report.text.toStdString();
-            EXPECT_EQ(form->TabSet1->TabIndex(), 1);
-            EXPECT_EQ(form->FileDescript->text(), caption);
-            EXPECT_EQ(form->PicView->Picture().cacheKey(), picture);
-            EXPECT_EQ(form->PicView->geometry(), shownAt);
+            EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 1);
+            EXPECT_EQ(Controls(form).FileDescript->text(), caption);
+            EXPECT_EQ(Controls(form).PicView->Picture().cacheKey(), picture);
+            EXPECT_EQ(Controls(form).PicView->geometry(), shownAt);
         }
     // Nothing more comes after the last one.
     Js("0");
@@ -144,11 +147,11 @@ TEST_F(DamagedPicturesTest, EveryDamagedPictureIsReportedEachTimeAndThePreviousP
 TEST_F(DamagedPicturesTest, ARealMouseClickOnALabelRaisesTheReportEveryTime)
 {
     Start();
-    auto* view = form->IconView->findChild<QWebEngineView*>();
+    auto* view = Controls(form).IconView->findChild<QWebEngineView*>();
     ASSERT_TRUE(view && view->focusProxy());
     for (int click = 0; click < 5; ++click) {
         SCOPED_TRACE(click);
-        form->TabSet1->SetTabIndex(0);
+        Controls(form).TabSet1->SetTabIndex(0);
         ASSERT_TRUE(WaitFor([&] { return view->isVisible(); }));
         const int index = 5; // f text.jpg
         const QVariantList centre = Js(QString("(function () { const link = document.links[%1];"
@@ -194,26 +197,26 @@ TEST_F(HostileNamesTest, NamesShowExactlyInTheCaptionTheGridTheDialogsAndTheRepo
     for (int index = 0; index < int(files.size()); ++index) {
         const std::string& name = files[std::size_t(index)].first;
         SCOPED_TRACE(name);
-        form->TabSet1->SetTabIndex(0);
+        Controls(form).TabSet1->SetTabIndex(0);
         ASSERT_TRUE(ClickLabel(index));
         const QString path = DecodeFileBytes(folder + "/" + name);
-        EXPECT_EQ(form->FileDescript->text(), path);
-        EXPECT_EQ(form->FileDescript->textFormat(), Qt::PlainText);
+        EXPECT_EQ(Controls(form).FileDescript->text(), path);
+        EXPECT_EQ(Controls(form).FileDescript->textFormat(), Qt::PlainText);
         // Drawn as it is, the text takes at least its own width; as markup
         // its tags would vanish.
         if (name.find('\n') == std::string::npos) {
-            EXPECT_GE(
-                form->FileDescript->sizeHint().width(), form->FileDescript->fontMetrics().horizontalAdvance(path));
+            EXPECT_GE(Controls(form).FileDescript->sizeHint().width(),
+                Controls(form).FileDescript->fontMetrics().horizontalAdvance(path));
         }
 
         Js(QString("document.TestForm.ChkBox[%1].click()").arg(index));
-        ASSERT_TRUE(WaitFor([&] { return form->SelectedGrid->RowCount() == index + 2; }));
-        EXPECT_EQ(form->SelectedGrid->Cell(0, index + 1), DecodeFileBytes(name));
-        EXPECT_EQ(form->SelectedGrid->Cell(2, index + 1), DecodeFileBytes(folder));
+        ASSERT_TRUE(WaitFor([&] { return Controls(form).SelectedGrid->RowCount() == index + 2; }));
+        EXPECT_EQ(Controls(form).SelectedGrid->Cell(0, index + 1), DecodeFileBytes(name));
+        EXPECT_EQ(Controls(form).SelectedGrid->Cell(2, index + 1), DecodeFileBytes(folder));
     }
     EXPECT_TRUE(messages.messages.empty());
 
-    TCopyForm copy(ReadSelection(*form->SelectedGrid));
+    TCopyForm copy(ReadSelection(*Controls(form).SelectedGrid));
     ASSERT_EQ(copy.FileList->count(), int(files.size()));
     for (int index = 0; index < int(files.size()); ++index)
         EXPECT_EQ(copy.FileList->item(index)->text(), DecodeFileBytes(files[std::size_t(index)].first));
@@ -223,7 +226,7 @@ TEST_F(HostileNamesTest, NamesShowExactlyInTheCaptionTheGridTheDialogsAndTheRepo
     // A report that names the file gives the name as it is.
     const std::string gone = files.front().first;
     unlink((folder + "/" + gone).c_str());
-    form->TabSet1->SetTabIndex(0);
+    Controls(form).TabSet1->SetTabIndex(0);
     ASSERT_TRUE(ClickLabel(0));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, DecodeFileBytes("Cannot open file " + folder + "/" + gone + "."));

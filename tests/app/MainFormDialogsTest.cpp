@@ -1,5 +1,6 @@
 #include "windows/MainFormUnit.h"
 
+#include "support/MainFormControls.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -15,6 +16,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::FolderNames;
 using test::ReadFile;
 
@@ -88,7 +90,7 @@ TEST_F(MainFormDialogsTest, TheWindowTakesTheSettingsOnlyFromASave)
     };
     for (const Step& step : steps) {
         messages.messages.clear();
-        RunFrom<TINIForm>(form->SetupBtn, [&](TINIForm& dialog) {
+        RunFrom<TINIForm>(Controls(form).SetupBtn, [&](TINIForm& dialog) {
             EXPECT_EQ(dialog.PicCol->text(), QString::number(step.opened.ThumbsPerRow)) << step.what;
             EXPECT_EQ(dialog.PicWidth->text(), QString::number(step.opened.ThumbWidth)) << step.what;
             EXPECT_EQ(dialog.PicHeight->text(), QString::number(step.opened.ThumbHeight)) << step.what;
@@ -109,7 +111,7 @@ TEST_F(MainFormDialogsTest, TheWindowTakesTheSettingsOnlyFromASave)
     }
     EXPECT_EQ(ReadFile(temp.Path() + "/TAVOPhoto.ini"),
         "[SmallIcon]\nPics_In_Row=2\nPicsize_W=300\nPicsize_H=90\n[General]\nDefault_Path=/somewhere/else\n");
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), photos) << "saving moves no folder";
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), photos) << "saving moves no folder";
 }
 
 TEST_F(MainFormDialogsTest, TheCopyDialogGetsTheListedRowsAndLeavesTheListAsItWas)
@@ -122,7 +124,7 @@ TEST_F(MainFormDialogsTest, TheCopyDialogGetsTheListedRowsAndLeavesTheListAsItWa
     test::WriteJpeg(y + "/a.jpg", 8, 4, QColor(0, 0, 200));
 
     // An empty list: a blank row, no picture.
-    RunFrom<TCopyForm>(form->CopyBtn, [&](TCopyForm& dialog) {
+    RunFrom<TCopyForm>(Controls(form).CopyBtn, [&](TCopyForm& dialog) {
         EXPECT_EQ(dialog.FileList->count(), 0);
         dialog.DirTXT->setText(QString::fromStdString(out));
         dialog.CopyBtn->click();
@@ -134,7 +136,7 @@ TEST_F(MainFormDialogsTest, TheCopyDialogGetsTheListedRowsAndLeavesTheListAsItWa
     ASSERT_TRUE(form->AddToSelection("a.jpg", "1.0kb", x));
     ASSERT_TRUE(form->AddToSelection("b.jpg", "1.0kb", y));
     ASSERT_TRUE(form->AddToSelection("a.jpg", "1.0kb", y));
-    RunFrom<TCopyForm>(form->CopyBtn, [&](TCopyForm& dialog) {
+    RunFrom<TCopyForm>(Controls(form).CopyBtn, [&](TCopyForm& dialog) {
         ASSERT_EQ(dialog.FileList->count(), 3);
         EXPECT_EQ(dialog.FileList->item(1)->text(), "b.jpg");
         dialog.DirTXT->setText(QString::fromStdString(out));
@@ -147,8 +149,8 @@ TEST_F(MainFormDialogsTest, TheCopyDialogGetsTheListedRowsAndLeavesTheListAsItWa
     EXPECT_EQ(ReadFile(out + "/0003_a.jpg"), ReadFile(y + "/a.jpg"));
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[1].text, "複製完成！");
-    EXPECT_EQ(form->SelectedGrid->RowCount(), 4) << "the selection is left as it was";
-    EXPECT_EQ(form->SelectedGrid->Cell(2, 3), QString::fromStdString(y));
+    EXPECT_EQ(Controls(form).SelectedGrid->RowCount(), 4) << "the selection is left as it was";
+    EXPECT_EQ(Controls(form).SelectedGrid->Cell(2, 3), QString::fromStdString(y));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "windows/MainFormUnit.h"
 
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
@@ -19,6 +20,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::RunJs;
 using test::WaitFor;
 
@@ -38,7 +40,7 @@ protected:
         form = TMainForm::Create();
         ASSERT_TRUE(form);
     }
-    QVariant Js(const QString& script) { return RunJs(form->IconView->Page(), script); }
+    QVariant Js(const QString& script) { return RunJs(Controls(form).IconView->Page(), script); }
 
     test::MessageRecorder messages;
     test::TempFolder settingsFolder;
@@ -116,20 +118,20 @@ TEST_F(MainFormTest, ButtonsCarryTheirHintsCaptionsAndGlyphs)
         const char* caption; // "" for a glyph button
     };
     const Button buttons[] = {
-        { form->PVOpenAppBtn, "檔案編輯", "" },
-        { form->SVOpenAppBtn, "檔案編輯", "" },
-        { form->PVFitSizeBtn, "放大至可顯示範圍 (F, 0)", "Fit" },
-        { form->SVFitSizeBtn, "放大至可顯示範圍 (F, 0)", "Fit" },
-        { form->PVFullSizeBtn, "以 1 比 1 的方法顯示 (1)", "1:1" },
-        { form->SVFullSizeBtn, "以 1 比 1 的方法顯示 (1)", "1:1" },
-        { form->PVP90Btn, "以逆時針方向將照片旋轉 90° ([)", "" },
-        { form->SVP90Btn, "以逆時針方向將照片旋轉 90° ([)", "" },
-        { form->PVN90Btn, "以順時針方向將照片旋轉 90° (])", "" },
-        { form->SVN90Btn, "以順時針方向將照片旋轉 90° (])", "" },
-        { form->CopyBtn, "複製目前選取列表中的所有檔案", "" },
-        { form->RemoveBtn, "從選取列表中，刪除目前項目，檔案並不影響", "" },
-        { form->ClearBtn, "消除選取列表的內容", "" },
-        { form->SetupBtn, "照片瀏覽器設定", "" },
+        { Controls(form).PVOpenAppBtn, "檔案編輯", "" },
+        { Controls(form).SVOpenAppBtn, "檔案編輯", "" },
+        { Controls(form).PVFitSizeBtn, "放大至可顯示範圍 (F, 0)", "Fit" },
+        { Controls(form).SVFitSizeBtn, "放大至可顯示範圍 (F, 0)", "Fit" },
+        { Controls(form).PVFullSizeBtn, "以 1 比 1 的方法顯示 (1)", "1:1" },
+        { Controls(form).SVFullSizeBtn, "以 1 比 1 的方法顯示 (1)", "1:1" },
+        { Controls(form).PVP90Btn, "以逆時針方向將照片旋轉 90° ([)", "" },
+        { Controls(form).SVP90Btn, "以逆時針方向將照片旋轉 90° ([)", "" },
+        { Controls(form).PVN90Btn, "以順時針方向將照片旋轉 90° (])", "" },
+        { Controls(form).SVN90Btn, "以順時針方向將照片旋轉 90° (])", "" },
+        { Controls(form).CopyBtn, "複製目前選取列表中的所有檔案", "" },
+        { Controls(form).RemoveBtn, "從選取列表中，刪除目前項目，檔案並不影響", "" },
+        { Controls(form).ClearBtn, "消除選取列表的內容", "" },
+        { Controls(form).SetupBtn, "照片瀏覽器設定", "" },
     };
     for (const Button& b : buttons) {
         const QString name = b.button->objectName();
@@ -140,10 +142,10 @@ TEST_F(MainFormTest, ButtonsCarryTheirHintsCaptionsAndGlyphs)
     }
     // The two toolbars are the same five buttons at the same places.
     const int left[] = { 2, 24, 43, 63, 83 };
-    const QToolButton* picture[]
-        = { form->PVOpenAppBtn, form->PVFitSizeBtn, form->PVFullSizeBtn, form->PVP90Btn, form->PVN90Btn };
-    const QToolButton* selected[]
-        = { form->SVOpenAppBtn, form->SVFitSizeBtn, form->SVFullSizeBtn, form->SVP90Btn, form->SVN90Btn };
+    const QToolButton* picture[] = { Controls(form).PVOpenAppBtn, Controls(form).PVFitSizeBtn,
+        Controls(form).PVFullSizeBtn, Controls(form).PVP90Btn, Controls(form).PVN90Btn };
+    const QToolButton* selected[] = { Controls(form).SVOpenAppBtn, Controls(form).SVFitSizeBtn,
+        Controls(form).SVFullSizeBtn, Controls(form).SVP90Btn, Controls(form).SVN90Btn };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(picture[i]->pos(), QPoint(left[i], 0));
         EXPECT_EQ(selected[i]->pos(), QPoint(left[i], 0));
@@ -163,10 +165,10 @@ TEST_F(NewMainFormTest, OpensMaximisedWithItsCaptionAndRestoresToTheDesignedBoun
 
 TEST_F(NewMainFormTest, StartsOnTabZeroWithTheCurrentFoldersPage)
 {
-    EXPECT_EQ(form->TabSet1->TabIndex(), 0);
-    EXPECT_EQ(form->Notebook1->currentIndex(), 0);
-    EXPECT_EQ(form->TabSet1->Tabs(), QStringList({ "縮圖瀏覽", "個別瀏覽", "已選取照片" }));
-    EXPECT_TRUE(form->IconView->HasDocument());
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 0);
+    EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 0);
+    EXPECT_EQ(Controls(form).TabSet1->Tabs(), QStringList({ "縮圖瀏覽", "個別瀏覽", "已選取照片" }));
+    EXPECT_TRUE(Controls(form).IconView->HasDocument());
     const QString head = QString::fromUtf8("現在瀏覽目錄：") + QDir::currentPath();
     ASSERT_TRUE(WaitFor([&] { return Js("document.getElementById('HeadLine').textContent").toString() == head; }));
     EXPECT_TRUE(messages.messages.empty());
@@ -176,24 +178,24 @@ TEST_F(MainFormTest, TabsSwitchThePagesAndTheSelectedTabChangesNothing)
 {
     form->show();
     // Every tab fits the tab set and shows.
-    ASSERT_EQ(form->TabSet1->height(), 17);
+    ASSERT_EQ(Controls(form).TabSet1->height(), 17);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(form->TabSet1->rect().contains(form->TabSet1->tabRect(i))) << i;
+        EXPECT_TRUE(Controls(form).TabSet1->rect().contains(Controls(form).TabSet1->tabRect(i))) << i;
     int changes = 0;
     // The window outlives the case: so must not the count's connection.
     QObject counting;
-    QObject::connect(form->TabSet1, &TabSet::Change, &counting, [&](int, bool&) { ++changes; });
+    QObject::connect(Controls(form).TabSet1, &TabSet::Change, &counting, [&](int, bool&) { ++changes; });
 
-    QTest::mouseClick(form->TabSet1, Qt::LeftButton, {}, form->TabSet1->tabRect(2).center());
-    EXPECT_EQ(form->TabSet1->TabIndex(), 2);
-    EXPECT_EQ(form->Notebook1->currentIndex(), 2);
+    QTest::mouseClick(Controls(form).TabSet1, Qt::LeftButton, {}, Controls(form).TabSet1->tabRect(2).center());
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 2);
+    EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 2);
     EXPECT_EQ(changes, 1);
 
-    QTest::mouseClick(form->TabSet1, Qt::LeftButton, {}, form->TabSet1->tabRect(2).center());
+    QTest::mouseClick(Controls(form).TabSet1, Qt::LeftButton, {}, Controls(form).TabSet1->tabRect(2).center());
     EXPECT_EQ(changes, 1);
 
-    form->TabSet1->SetTabIndex(1);
-    EXPECT_EQ(form->Notebook1->currentIndex(), 1);
+    Controls(form).TabSet1->SetTabIndex(1);
+    EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 1);
     EXPECT_EQ(changes, 2);
 }
 
@@ -204,23 +206,23 @@ TEST_F(NewMainFormTest, ChoosingAVolumeMovesTheFolderListAndAFailureIsReported)
     const std::string volumeB = root.MakeFolder("b");
     const std::string deep = root.MakeFolder("a/photos");
     const std::vector<std::string> volumes = { "/", volumeA, volumeB };
-    form->DriveComboBox1->SetVolumes(volumes);
-    form->DirectoryListBox1->SetVolumes(volumes);
+    Controls(form).DriveComboBox1->SetVolumes(volumes);
+    Controls(form).DirectoryListBox1->SetVolumes(volumes);
 
-    form->DriveComboBox1->SetDrive(volumeA);
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), volumeA);
-    form->DirectoryListBox1->SetDirectory(deep);
-    form->DriveComboBox1->SetDrive(volumeB);
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), volumeB);
-    form->DriveComboBox1->SetDrive(volumeA);
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), deep);
+    Controls(form).DriveComboBox1->SetDrive(volumeA);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), volumeA);
+    Controls(form).DirectoryListBox1->SetDirectory(deep);
+    Controls(form).DriveComboBox1->SetDrive(volumeB);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), volumeB);
+    Controls(form).DriveComboBox1->SetDrive(volumeA);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), deep);
     EXPECT_TRUE(messages.messages.empty());
 
     // A volume that cannot be read: reported, the folder list keeps its folder.
     rmdir(volumeB.c_str());
-    form->DriveComboBox1->SetDrive(volumeB);
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), deep);
-    EXPECT_EQ(form->DriveComboBox1->Drive(), volumeB);
+    Controls(form).DriveComboBox1->SetDrive(volumeB);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), deep);
+    EXPECT_EQ(Controls(form).DriveComboBox1->Drive(), volumeB);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(messages.messages[0].text.contains(QString::fromStdString(volumeB)));
@@ -231,11 +233,11 @@ TEST_F(MainFormTest, SplittersResizeTheirPanels)
 {
     form->setWindowState(Qt::WindowNoState);
     form->show();
-    const int panel1 = form->Panel1->width();
-    const int panel7 = form->Panel7->width();
-    form->Splitter1->setSizes({ panel1 + 40, form->Panel3->width() - 40 });
-    EXPECT_EQ(form->Panel1->width(), panel1 + 40);
-    EXPECT_EQ(form->Panel7->width(), panel7);
+    const int panel1 = Controls(form).Panel1->width();
+    const int panel7 = Controls(form).Panel7->width();
+    Controls(form).Splitter1->setSizes({ panel1 + 40, Controls(form).Panel3->width() - 40 });
+    EXPECT_EQ(Controls(form).Panel1->width(), panel1 + 40);
+    EXPECT_EQ(Controls(form).Panel7->width(), panel7);
 }
 
 } // namespace

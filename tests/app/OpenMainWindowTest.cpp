@@ -5,6 +5,7 @@
 #include "core/base/ReportText.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
@@ -18,6 +19,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::RunJs;
 using test::ShownFolder;
 using test::WaitFor;
@@ -54,12 +56,12 @@ TEST_F(OpenMainWindowTest, AFolderReplacesTheStartFolderForThisRunOnly)
         test::WriteJpeg(folder + "/" + name, 4, 4);
     for (const std::string& path : { folder, "file://" + temp.Path() + "/given%20'one'%20%B7%D3%FF/" }) {
         auto form = Open(path);
-        EXPECT_EQ(form->DirectoryListBox1->Directory(), folder) << path;
-        EXPECT_EQ(form->DriveComboBox1->Drive(), form->DirectoryListBox1->Drive());
-        EXPECT_EQ(form->Notebook1->currentIndex(), 0);
+        EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), folder) << path;
+        EXPECT_EQ(Controls(form).DriveComboBox1->Drive(), Controls(form).DirectoryListBox1->Drive());
+        EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 0);
         // The page writes the name in its own code page: its readable start is compared.
         EXPECT_TRUE(ShownFolder(*form).startsWith(QString::fromStdString(temp.Path() + "/given 'one' ")));
-        EXPECT_EQ(RunJs(form->IconView->Page(), "document.images.length").toInt(), 3);
+        EXPECT_EQ(RunJs(Controls(form).IconView->Page(), "document.images.length").toInt(), 3);
         // The file's other settings still hold, and the file is not changed.
         EXPECT_EQ(form->Settings().ThumbsPerRow, 2);
         EXPECT_EQ(form->Settings().DefaultFolder, home);
@@ -80,12 +82,12 @@ TEST_F(OpenMainWindowTest, APictureIsViewedInItsFolderAsAClickOnItsLabelWould)
     test::WriteJpeg(folder + "/a.jpg", 4, 4);
     const std::string picture = test::WriteJpeg(folder + "/my photo 100%.jpg", 40, 30);
     auto form = Open(picture);
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), folder);
-    ASSERT_TRUE(WaitFor([&] { return form->TabSet1->TabIndex() == 1; }));
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), folder);
+    ASSERT_TRUE(WaitFor([&] { return Controls(form).TabSet1->TabIndex() == 1; }));
     ASSERT_TRUE(test::WaitForPictures(*form));
-    EXPECT_EQ(form->Notebook1->currentIndex(), 1);
-    EXPECT_EQ(form->FileDescript->text(), DecodeFileBytes(picture));
-    EXPECT_EQ(form->PicView->Picture().size(), QSize(40, 30));
+    EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 1);
+    EXPECT_EQ(Controls(form).FileDescript->text(), DecodeFileBytes(picture));
+    EXPECT_EQ(Controls(form).PicView->Picture().size(), QSize(40, 30));
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(folder));
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -94,8 +96,8 @@ TEST_F(OpenMainWindowTest, APictureGivenAtStartIsFittedToTheWindowItEndsUpInAndF
 {
     const std::string picture = test::WriteJpeg(temp.MakeFolder("fit") + "/photo.jpg", 640, 480);
     auto form = Open(picture);
-    const ImageControl& view = *form->PicView;
-    const QScrollArea& box = *form->PicViewScroll;
+    const ImageControl& view = *Controls(form).PicView;
+    const QScrollArea& box = *Controls(form).PicViewScroll;
     const auto fittedToView = [&] {
         const QSize area = box.viewport()->size();
         return view.Stretch() && !box.horizontalScrollBar()->isVisible() && !box.verticalScrollBar()->isVisible()
@@ -118,7 +120,7 @@ TEST_F(OpenMainWindowTest, APictureGivenAtStartIsFittedToTheWindowItEndsUpInAndF
     ASSERT_TRUE(WaitFor([&] { return view.size() == maximised && fittedToView(); }));
 
     // 1:1 stays 1:1.
-    form->PVFullSizeBtn->click();
+    Controls(form).PVFullSizeBtn->click();
     const QSize area = box.viewport()->size();
     form->resize(form->minimumSizeHint().expandedTo(QSize(700, 520)));
     ASSERT_TRUE(WaitFor([&] { return box.viewport()->size() != area; }));
@@ -139,7 +141,7 @@ TEST_F(OpenMainWindowTest, ADamagedPictureOpensItsFolderAndReportsThePicturesErr
     }
     ASSERT_FALSE(expected.isEmpty());
     auto form = Open(picture);
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), folder);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), folder);
     ASSERT_TRUE(WaitFor([&] { return !messages.messages.empty(); }));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, expected);
@@ -156,7 +158,7 @@ TEST_F(OpenMainWindowTest, WhatCannotBeOpenedIsReportedAndTheUsualStartFollows)
         ASSERT_EQ(messages.messages.size(), 1u) << path;
         EXPECT_TRUE(messages.messages[0].text.contains(DisplayText(path))) << messages.messages[0].text.toStdString();
         EXPECT_EQ(messages.messages[0].icon, MessageIcon::Error);
-        EXPECT_EQ(form->DirectoryListBox1->Directory(), home);
+        EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), home);
         EXPECT_EQ(ShownFolder(*form), QString::fromStdString(home));
     }
 }
@@ -164,10 +166,10 @@ TEST_F(OpenMainWindowTest, WhatCannotBeOpenedIsReportedAndTheUsualStartFollows)
 TEST_F(OpenMainWindowTest, WithoutAPathTheStartIsTheSettingsOne)
 {
     auto form = Open("");
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), home);
-    EXPECT_EQ(form->Notebook1->currentIndex(), 0);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), home);
+    EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 0);
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(home));
-    EXPECT_EQ(RunJs(form->IconView->Page(), "document.images.length").toInt(), 1);
+    EXPECT_EQ(RunJs(Controls(form).IconView->Page(), "document.images.length").toInt(), 1);
     EXPECT_TRUE(messages.messages.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "windows/MainFormUnit.h"
 
 #include "core/settings/SettingsFile.h"
+#include "support/MainFormControls.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -13,6 +14,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::RunJs;
 using test::WaitFor;
 
@@ -20,9 +22,9 @@ using test::WaitFor;
 QStringList Listed(const TMainForm& form)
 {
     QStringList names;
-    for (int row = 1; row < form.SelectedGrid->RowCount(); ++row) {
-        if (!form.SelectedGrid->Cell(0, row).isEmpty())
-            names << form.SelectedGrid->Cell(0, row);
+    for (int row = 1; row < Controls(form).SelectedGrid->RowCount(); ++row) {
+        if (!Controls(form).SelectedGrid->Cell(0, row).isEmpty())
+            names << Controls(form).SelectedGrid->Cell(0, row);
     }
     return names;
 }
@@ -40,7 +42,7 @@ TEST(PageCommandFloodTest, TheListEqualsTheTickedBoxesAfterTicksAsFastAsThePageR
     std::unique_ptr<TMainForm> form = TMainForm::Create();
     form->resize(1000, 700);
     form->show();
-    QWebEnginePage* page = form->IconView->Page();
+    QWebEnginePage* page = Controls(form).IconView->Page();
     ASSERT_TRUE(
         WaitFor([&] { return RunJs(page, "document.TestForm ? document.TestForm.ChkBox.length : 0").toInt() == Count; },
             60000));

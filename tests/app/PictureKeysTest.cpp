@@ -5,6 +5,7 @@
 #include "core/base/ScopedOverride.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
@@ -24,6 +25,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::RunJs;
 using test::WaitFor;
 
@@ -48,16 +50,17 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_TRUE(WaitFor([&] { return !form->IconView->Loading(); }));
-        ASSERT_EQ(RunJs(form->IconView->Page(), "document.links.length").toInt(), int(pictures.size()));
+        ASSERT_TRUE(WaitFor([&] { return !Controls(form).IconView->Loading(); }));
+        ASSERT_EQ(RunJs(Controls(form).IconView->Page(), "document.links.length").toInt(), int(pictures.size()));
     }
 
     // Clicks the label of the index-th picture of the page.
     void ClickLabel(int index)
     {
-        const QString caption = form->FileDescript->text();
-        RunJs(form->IconView->Page(), QString("document.links[%1].click()").arg(index));
-        ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() != caption || !messages.messages.empty(); }));
+        const QString caption = Controls(form).FileDescript->text();
+        RunJs(Controls(form).IconView->Page(), QString("document.links[%1].click()").arg(index));
+        ASSERT_TRUE(
+            WaitFor([&] { return Controls(form).FileDescript->text() != caption || !messages.messages.empty(); }));
     }
 
     // A key pressed and let go where the keyboard's input goes, and the
@@ -75,7 +78,7 @@ protected:
     // The point of the picture (in its own pixels) shown at a point of the view.
     QPointF PictureAt(QPoint inView) const
     {
-        const ImageControl& view = *form->PicView;
+        const ImageControl& view = *Controls(form).PicView;
         return QPointF(inView - view.pos()) * (double(view.Picture().width()) / view.width());
     }
 
@@ -88,10 +91,11 @@ protected:
 
     bool FittedInView() const
     {
-        const QImage& picture = form->PicView->Picture();
-        const QSize area = form->PicViewScroll->viewport()->size();
-        return form->PicView->Stretch()
-            && form->PicView->size() == FittedSize(picture.width(), picture.height(), area.width(), area.height());
+        const QImage& picture = Controls(form).PicView->Picture();
+        const QSize area = Controls(form).PicViewScroll->viewport()->size();
+        return Controls(form).PicView->Stretch()
+            && Controls(form).PicView->size()
+            == FittedSize(picture.width(), picture.height(), area.width(), area.height());
     }
 
     test::MessageRecorder messages;
@@ -108,11 +112,11 @@ TEST_F(PictureKeysTest, KeysViewThePagesPicturesInItsOrderAsClicksOnTheirLabels)
     for (std::size_t i = page.size(); i-- > 0;)
         pictures.push_back({ page[i], QSize(20 + 10 * int(i), 30) });
     Start(pictures);
-    const QString totals = form->SelectedTotalFiles->text();
+    const QString totals = Controls(form).SelectedTotalFiles->text();
     ClickLabel(1);
-    ASSERT_EQ(form->FileDescript->text(), Caption("10.jpg"));
+    ASSERT_EQ(Controls(form).FileDescript->text(), Caption("10.jpg"));
     // The label was clicked in the page: the keys go to the picture now.
-    EXPECT_EQ(QApplication::focusWidget(), form->PicViewScroll);
+    EXPECT_EQ(QApplication::focusWidget(), Controls(form).PicViewScroll);
 
     const struct {
         int key;
@@ -133,21 +137,21 @@ TEST_F(PictureKeysTest, KeysViewThePagesPicturesInItsOrderAsClicksOnTheirLabels)
         { Qt::Key_Left, 1 },
     };
     for (const auto& step : steps) {
-        const qint64 before = form->PicView->Picture().cacheKey();
-        const QString caption = form->FileDescript->text();
+        const qint64 before = Controls(form).PicView->Picture().cacheKey();
+        const QString caption = Controls(form).FileDescript->text();
         Press(step.key);
         SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
-        EXPECT_EQ(form->FileDescript->text(), Caption(page[step.shown]));
-        EXPECT_EQ(form->PicView->Picture().width(), 20 + 10 * int(step.shown));
-        EXPECT_EQ(form->TabSet1->TabIndex(), 1);
-        if (form->FileDescript->text() == caption)
-            EXPECT_EQ(form->PicView->Picture().cacheKey(), before) << "viewed again at the end";
+        EXPECT_EQ(Controls(form).FileDescript->text(), Caption(page[step.shown]));
+        EXPECT_EQ(Controls(form).PicView->Picture().width(), 20 + 10 * int(step.shown));
+        EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 1);
+        if (Controls(form).FileDescript->text() == caption)
+            EXPECT_EQ(Controls(form).PicView->Picture().cacheKey(), before) << "viewed again at the end";
         else
             EXPECT_TRUE(FittedInView()) << "as a click, every picture viewed is fitted";
     }
     // Viewing adds nothing to the selection list.
-    EXPECT_TRUE(form->SelectedGrid->Cell(0, 1).isEmpty());
-    EXPECT_EQ(form->SelectedTotalFiles->text(), totals);
+    EXPECT_TRUE(Controls(form).SelectedGrid->Cell(0, 1).isEmpty());
+    EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), totals);
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -166,15 +170,15 @@ TEST_F(PictureKeysTest, APictureThatCannotBeLoadedIsReportedAsForAClickAndTheWal
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages.back().text, report);
     EXPECT_EQ(messages.messages.back().icon, MessageIcon::Error);
-    EXPECT_EQ(form->FileDescript->text(), Caption("a.jpg"));
-    EXPECT_EQ(form->PicView->Picture().width(), 40);
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("a.jpg"));
+    EXPECT_EQ(Controls(form).PicView->Picture().width(), 40);
     Press(Qt::Key_Right);
-    EXPECT_EQ(form->FileDescript->text(), Caption("c.jpg"));
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("c.jpg"));
     Press(Qt::Key_Left);
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages.back().text, report);
     Press(Qt::Key_Left);
-    EXPECT_EQ(form->FileDescript->text(), Caption("a.jpg"));
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("a.jpg"));
     EXPECT_EQ(messages.messages.size(), 2u);
 }
 
@@ -186,7 +190,7 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
     Start(pictures);
     ClickLabel(0);
     QWidget* keys = QApplication::focusWidget();
-    ASSERT_EQ(keys, form->PicViewScroll);
+    ASSERT_EQ(keys, Controls(form).PicViewScroll);
     const auto post = [keys](int key, bool repeat) {
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat));
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat));
@@ -194,7 +198,7 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
     // Until what the keys asked for is shown, and a while more for anything
     // that should not come.
     const auto settle = [this](const std::string& shown) {
-        ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() == Caption(shown); }));
+        ASSERT_TRUE(WaitFor([&] { return Controls(form).FileDescript->text() == Caption(shown); }));
         for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(test::WaitForPictures(*form));
             QCoreApplication::processEvents();
@@ -206,13 +210,13 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
     for (int i = 0; i < 3; ++i)
         post(Qt::Key_Right, false);
     settle("p3.jpg");
-    EXPECT_EQ(form->FileDescript->text(), Caption("p3.jpg"));
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("p3.jpg"));
 
     // A held key's repeats that piled up during one load move one picture.
     for (int i = 0; i < 5; ++i)
         post(Qt::Key_Right, true);
     settle("p4.jpg");
-    EXPECT_EQ(form->FileDescript->text(), Caption("p4.jpg"));
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("p4.jpg"));
 
     // A turn and the keys behind it: the next picture is viewed after the
     // turn, and the turn queued behind it turns that one once it is there.
@@ -220,8 +224,8 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
     post(Qt::Key_Right, false);
     post(Qt::Key_BracketLeft, false);
     settle("p5.jpg");
-    EXPECT_EQ(form->FileDescript->text(), Caption("p5.jpg"));
-    EXPECT_EQ(form->PicView->Picture().size(), QSize(30, 70));
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("p5.jpg"));
+    EXPECT_EQ(Controls(form).PicView->Picture().size(), QSize(30, 70));
     EXPECT_TRUE(FittedInView());
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -231,16 +235,16 @@ TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastCl
     Start({ { "small.jpg", QSize(64, 48) } });
     const int width = 8660, height = 5774; // 50 megapixels
     test::WriteJpeg(folder + "/big.jpg", width, height);
-    form->DirectoryListBox1->Update();
-    ASSERT_TRUE(WaitFor([&] { return !form->IconView->Loading(); }));
-    ASSERT_EQ(RunJs(form->IconView->Page(), "document.links.length").toInt(), 2);
+    Controls(form).DirectoryListBox1->Update();
+    ASSERT_TRUE(WaitFor([&] { return !Controls(form).IconView->Loading(); }));
+    ASSERT_EQ(RunJs(Controls(form).IconView->Page(), "document.links.length").toInt(), 2);
 
     // Whether the big picture was still being read when the click on the
     // small one came.
     bool loadingWhenTheSecondCame = false;
-    const WebView::BeforeNavigate navigate = form->IconView->OnBeforeNavigate2;
+    const WebView::BeforeNavigate navigate = Controls(form).IconView->OnBeforeNavigate2;
     const ScopedOverride<WebView::BeforeNavigate> watching(
-        form->IconView->OnBeforeNavigate2, [&, navigate](const std::string& url, bool& cancel) {
+        Controls(form).IconView->OnBeforeNavigate2, [&, navigate](const std::string& url, bool& cancel) {
             if (url.find("small") != std::string::npos)
                 loadingWhenTheSecondCame = form->PicturesLoading();
             navigate(url, cancel);
@@ -255,27 +259,27 @@ TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastCl
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         ticksWhileLoading += form->PicturesLoading();
-        const int shown = form->PicView->Picture().width();
+        const int shown = Controls(form).PicView->Picture().width();
         if (shownWidths.empty() || shownWidths.back() != shown)
             shownWidths.push_back(shown);
         if (!secondClicked && form->PicturesLoading()) {
             secondClicked = true;
             form->resize(900, 650);
             // Names in order: big.jpg, small.jpg.
-            form->IconView->Page()->runJavaScript("document.links[1].click()");
+            Controls(form).IconView->Page()->runJavaScript("document.links[1].click()");
         }
     });
     sampler.start(1);
 
-    RunJs(form->IconView->Page(), "document.links[0].click()");
-    ASSERT_TRUE(WaitFor([&] { return form->FileDescript->text() == Caption("small.jpg"); }));
+    RunJs(Controls(form).IconView->Page(), "document.links[0].click()");
+    ASSERT_TRUE(WaitFor([&] { return Controls(form).FileDescript->text() == Caption("small.jpg"); }));
     ASSERT_TRUE(test::WaitForPictures(*form));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     sampler.stop();
 
-    EXPECT_EQ(form->FileDescript->text(), Caption("small.jpg"));
-    EXPECT_EQ(form->PicView->Picture().size(), QSize(64, 48));
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("small.jpg"));
+    EXPECT_EQ(Controls(form).PicView->Picture().size(), QSize(64, 48));
     EXPECT_TRUE(FittedInView());
     EXPECT_GT(ticksWhileLoading, 0) << "the window handled no event while the picture was read";
     // Once the last clicked picture shows, nothing replaces it; when its
@@ -293,26 +297,26 @@ TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastCl
 TEST_F(PictureKeysTest, OnAPageWithoutPicturesTheKeysDoNothing)
 {
     Start({});
-    form->TabSet1->SetTabIndex(1);
-    ASSERT_EQ(QApplication::focusWidget(), form->PicViewScroll);
-    const QString caption = form->FileDescript->text();
+    Controls(form).TabSet1->SetTabIndex(1);
+    ASSERT_EQ(QApplication::focusWidget(), Controls(form).PicViewScroll);
+    const QString caption = Controls(form).FileDescript->text();
     for (int key : { Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_1,
              Qt::Key_F, Qt::Key_BracketLeft, Qt::Key_BracketRight })
         Press(key);
-    EXPECT_EQ(form->FileDescript->text(), caption);
-    EXPECT_TRUE(form->PicView->Picture().isNull());
-    EXPECT_EQ(form->TabSet1->TabIndex(), 1);
+    EXPECT_EQ(Controls(form).FileDescript->text(), caption);
+    EXPECT_TRUE(Controls(form).PicView->Picture().isNull());
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 1);
     EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(PictureKeysTest, ZoomStepsAroundThePointerFitAndActualSizeByKeysWheelAndDoubleClick)
 {
     Start({ { "big.jpg", QSize(1600, 1200) } });
-    form->PicViewScroll->setFixedSize(600, 400);
+    Controls(form).PicViewScroll->setFixedSize(600, 400);
     ClickLabel(0);
-    ASSERT_EQ(form->PicView->size(), QSize(533, 400));
-    ImageControl& view = *form->PicView;
-    QScrollArea& box = *form->PicViewScroll;
+    ASSERT_EQ(Controls(form).PicView->size(), QSize(533, 400));
+    ImageControl& view = *Controls(form).PicView;
+    QScrollArea& box = *Controls(form).PicViewScroll;
     QCursor::setPos(form->mapToGlobal(QPoint(-50, -50))); // off the view: keys zoom around its middle
 
     const struct {
@@ -390,66 +394,66 @@ TEST_F(PictureKeysTest, F11ShowsThePicturePageFullScreenAndEscapeComesBackThenGo
 {
     Start({ { "a.jpg", QSize(1600, 1200) }, { "b.jpg", QSize(1200, 1600) } });
     ClickLabel(0);
-    const QSize windowed = form->PicView->size();
-    const int side = form->Splitter1->sizes().value(0);
+    const QSize windowed = Controls(form).PicView->size();
+    const int side = Controls(form).Splitter1->sizes().value(0);
     ASSERT_TRUE(FittedInView());
 
     Press(Qt::Key_F11);
     EXPECT_TRUE(form->isFullScreen());
-    EXPECT_FALSE(form->Panel1->isVisible());
-    EXPECT_FALSE(form->Panel5->isVisible());
-    EXPECT_TRUE(form->PicViewScroll->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), form->PicViewScroll);
+    EXPECT_FALSE(Controls(form).Panel1->isVisible());
+    EXPECT_FALSE(Controls(form).Panel5->isVisible());
+    EXPECT_TRUE(Controls(form).PicViewScroll->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Controls(form).PicViewScroll);
     // The fitted picture is fitted to the whole screen.
-    EXPECT_TRUE(WaitFor([&] { return FittedInView() && form->PicView->width() > windowed.width(); }));
+    EXPECT_TRUE(WaitFor([&] { return FittedInView() && Controls(form).PicView->width() > windowed.width(); }));
     // The keys go on working there.
     Press(Qt::Key_Right);
-    EXPECT_EQ(form->FileDescript->text(), Caption("b.jpg"));
+    EXPECT_EQ(Controls(form).FileDescript->text(), Caption("b.jpg"));
     EXPECT_TRUE(form->isFullScreen());
 
     Press(Qt::Key_Escape);
     EXPECT_FALSE(form->isFullScreen());
-    EXPECT_TRUE(form->Panel1->isVisible());
-    EXPECT_TRUE(form->Panel5->isVisible());
-    EXPECT_EQ(form->Splitter1->sizes().value(0), side);
-    EXPECT_EQ(form->TabSet1->TabIndex(), 1);
+    EXPECT_TRUE(Controls(form).Panel1->isVisible());
+    EXPECT_TRUE(Controls(form).Panel5->isVisible());
+    EXPECT_EQ(Controls(form).Splitter1->sizes().value(0), side);
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 1);
     EXPECT_TRUE(WaitFor([&] { return FittedInView(); }));
 
     // A picture zoomed in full screen keeps its size on the way out.
     Press(Qt::Key_F11);
-    ASSERT_TRUE(WaitFor([&] { return FittedInView() && form->PicView->height() > windowed.height(); }));
+    ASSERT_TRUE(WaitFor([&] { return FittedInView() && Controls(form).PicView->height() > windowed.height(); }));
     Press(Qt::Key_Minus);
-    const QSize zoomed = form->PicView->size();
+    const QSize zoomed = Controls(form).PicView->size();
     Press(Qt::Key_F11);
     EXPECT_FALSE(form->isFullScreen());
     QTest::qWait(50);
-    EXPECT_EQ(form->PicView->size(), zoomed);
+    EXPECT_EQ(Controls(form).PicView->size(), zoomed);
 
     Press(Qt::Key_Escape);
-    EXPECT_EQ(form->TabSet1->TabIndex(), 0);
-    EXPECT_EQ(form->Notebook1->currentIndex(), 0);
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 0);
+    EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 0);
     // On the thumbnail page F11 is no business of the picture's.
     EXPECT_FALSE(form->isFullScreen());
 
     // Out of full screen by the window manager's doing: the page comes back whole.
-    form->TabSet1->SetTabIndex(1);
+    Controls(form).TabSet1->SetTabIndex(1);
     Press(Qt::Key_F11);
     ASSERT_TRUE(form->PictureFullScreen());
     form->setWindowState(form->windowState() & ~Qt::WindowFullScreen);
     EXPECT_FALSE(form->PictureFullScreen());
-    EXPECT_TRUE(form->Panel1->isVisible());
-    EXPECT_TRUE(form->Panel5->isVisible());
+    EXPECT_TRUE(Controls(form).Panel1->isVisible());
+    EXPECT_TRUE(Controls(form).Panel5->isVisible());
     Press(Qt::Key_Escape);
-    EXPECT_EQ(form->TabSet1->TabIndex(), 0);
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 0);
 
     // Closing full screen brings the window back first.
-    form->TabSet1->SetTabIndex(1);
+    Controls(form).TabSet1->SetTabIndex(1);
     Press(Qt::Key_F11);
     ASSERT_TRUE(form->isFullScreen());
     form->close();
     EXPECT_FALSE(form->windowState() & Qt::WindowFullScreen);
-    EXPECT_FALSE(form->Panel1->isHidden());
-    EXPECT_EQ(form->Splitter1->sizes().value(0), side);
+    EXPECT_FALSE(Controls(form).Panel1->isHidden());
+    EXPECT_EQ(Controls(form).Splitter1->sizes().value(0), side);
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -457,15 +461,15 @@ TEST_F(PictureKeysTest, ThePreviewZoomsFitsAndTurnsByKeysAndLeavesTheWalkToTheLi
 {
     Start({ { "a.jpg", QSize(400, 200) }, { "b.jpg", QSize(300, 100) } });
     ASSERT_TRUE(form->AddToSelection("b.jpg", "1.0kb", folder));
-    form->TabSet1->SetTabIndex(2);
+    Controls(form).TabSet1->SetTabIndex(2);
     form->SelectedGridSelectCell(0, 1);
     ASSERT_TRUE(test::WaitForPictures(*form));
-    ImageControl& preview = *form->SelectedView;
+    ImageControl& preview = *Controls(form).SelectedView;
     ASSERT_EQ(preview.Picture().size(), QSize(300, 100));
     const QSize fitted = preview.size();
-    form->SelectedViewScroll->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), form->SelectedViewScroll);
-    const QString caption = form->FileDescript->text();
+    Controls(form).SelectedViewScroll->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Controls(form).SelectedViewScroll);
+    const QString caption = Controls(form).FileDescript->text();
 
     Press(Qt::Key_1);
     EXPECT_EQ(preview.size(), QSize(300, 100));
@@ -480,10 +484,10 @@ TEST_F(PictureKeysTest, ThePreviewZoomsFitsAndTurnsByKeysAndLeavesTheWalkToTheLi
     // Neither a walk nor full screen here.
     for (int key : { Qt::Key_Right, Qt::Key_End, Qt::Key_F11, Qt::Key_Escape })
         Press(key);
-    EXPECT_EQ(form->FileDescript->text(), caption);
-    EXPECT_TRUE(form->PicView->Picture().isNull());
+    EXPECT_EQ(Controls(form).FileDescript->text(), caption);
+    EXPECT_TRUE(Controls(form).PicView->Picture().isNull());
     EXPECT_FALSE(form->isFullScreen());
-    EXPECT_EQ(form->TabSet1->TabIndex(), 2);
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 2);
     EXPECT_TRUE(messages.messages.empty());
 }
 

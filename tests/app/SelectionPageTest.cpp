@@ -3,6 +3,7 @@
 #include "core/base/FileText.h"
 #include "core/files/FolderEntries.h"
 #include "core/page/PictureAddress.h"
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
@@ -20,6 +21,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::RunJs;
 using test::WaitFor;
 
@@ -42,10 +44,10 @@ protected:
 
     void WaitForPage()
     {
-        ASSERT_TRUE(WaitFor([&] { return !form->IconView->Loading(); }));
+        ASSERT_TRUE(WaitFor([&] { return !Controls(form).IconView->Loading(); }));
     }
 
-    QVariant Js(const QString& script) { return RunJs(form->IconView->Page(), script); }
+    QVariant Js(const QString& script) { return RunJs(Controls(form).IconView->Page(), script); }
 
     // Clicks a box or a link of the page and waits for its command to be done.
     void ClickAndSettle(const QString& script)
@@ -86,10 +88,10 @@ protected:
 
     QString Snapshot() const
     {
-        QString text = form->FileDescript->text() + QString::number(form->SelectedGrid->RowCount())
-            + form->SelectedTotalFiles->text() + QString::number(messages.messages.size());
-        for (int row = 1; row < form->SelectedGrid->RowCount(); ++row)
-            text += form->SelectedGrid->Cell(0, row);
+        QString text = Controls(form).FileDescript->text() + QString::number(Controls(form).SelectedGrid->RowCount())
+            + Controls(form).SelectedTotalFiles->text() + QString::number(messages.messages.size());
+        for (int row = 1; row < Controls(form).SelectedGrid->RowCount(); ++row)
+            text += Controls(form).SelectedGrid->Cell(0, row);
         return text;
     }
 
@@ -104,40 +106,40 @@ TEST_F(SelectionPageTest, StartsEmptyAndClearAndRemoveKeepItConsistent)
     for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
         test::WriteJpeg(folder + "/" + name, 40, 30);
     Start();
-    StringGrid& grid = *form->SelectedGrid;
+    StringGrid& grid = *Controls(form).SelectedGrid;
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cell(0, 0), QString::fromUtf8("檔案名稱"));
     EXPECT_EQ(grid.Cell(1, 0), QString::fromUtf8("大小"));
     EXPECT_EQ(grid.Cell(2, 0), QString::fromUtf8("所在路徑"));
     EXPECT_TRUE(grid.Cell(0, 1).isEmpty());
-    EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 0 個檔案"));
-    EXPECT_EQ(form->SelectedTotalSizes->text(), QString::fromUtf8("大小： 0.0Mb"));
+    EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), QString::fromUtf8("現選取了 0 個檔案"));
+    EXPECT_EQ(Controls(form).SelectedTotalSizes->text(), QString::fromUtf8("大小： 0.0Mb"));
     EXPECT_EQ(form->SelectedRowNumber(), 0);
 
     // Remove before any row was chosen changes nothing.
     form->AddToSelection("a.jpg", "1.0kb", folder);
-    form->RemoveBtn->click();
+    Controls(form).RemoveBtn->click();
     EXPECT_EQ(grid.Cell(0, 1), "a.jpg");
 
     form->AddToSelection("b.jpg", "1.0kb", folder);
     form->AddToSelection("c.jpg", "1.0kb", folder);
-    EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 3 個檔案"));
+    EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), QString::fromUtf8("現選取了 3 個檔案"));
     grid.SetRow(3);
     EXPECT_EQ(form->SelectedRowNumber(), 3);
     ASSERT_TRUE(test::WaitForPictures(*form));
-    EXPECT_EQ(form->SelectedView->Picture().size(), QSize(40, 30));
+    EXPECT_EQ(Controls(form).SelectedView->Picture().size(), QSize(40, 30));
 
     // Removing the current last row: the grid moves up and the preview follows.
-    form->RemoveBtn->click();
+    Controls(form).RemoveBtn->click();
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(form->SelectedRowNumber(), 2);
-    EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 2 個檔案"));
+    EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), QString::fromUtf8("現選取了 2 個檔案"));
 
-    form->ClearBtn->click();
+    Controls(form).ClearBtn->click();
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(form->SelectedRowNumber(), 1);
-    EXPECT_TRUE(form->SelectedView->Picture().isNull());
-    EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 0 個檔案"));
+    EXPECT_TRUE(Controls(form).SelectedView->Picture().isNull());
+    EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), QString::fromUtf8("現選取了 0 個檔案"));
     EXPECT_EQ(grid.Cell(0, 0), QString::fromUtf8("檔案名稱"));
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -149,18 +151,18 @@ TEST_F(SelectionPageTest, ChoosingTheRowOfADeletedFileReportsItAndKeepsTheRow)
     Start();
     form->AddToSelection("a.jpg", "1.0kb", folder);
     form->AddToSelection("b.jpg", "1.0kb", folder);
-    form->SelectedGrid->SetRow(2);
+    Controls(form).SelectedGrid->SetRow(2);
     ASSERT_TRUE(test::WaitForPictures(*form));
-    ASSERT_EQ(form->SelectedView->Picture().size(), QSize(20, 10));
+    ASSERT_EQ(Controls(form).SelectedView->Picture().size(), QSize(20, 10));
     unlink((folder + "/a.jpg").c_str());
-    form->SelectedGrid->SetRow(1);
+    Controls(form).SelectedGrid->SetRow(1);
     EXPECT_EQ(form->SelectedRowNumber(), 1);
     ASSERT_TRUE(test::WaitForPictures(*form));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, DecodeFileBytes("Cannot open file " + folder + "/a.jpg."));
-    EXPECT_EQ(form->SelectedView->Picture().size(), QSize(20, 10));
+    EXPECT_EQ(Controls(form).SelectedView->Picture().size(), QSize(20, 10));
     form->UpdateSelectionTotals();
-    EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 2 個檔案"));
+    EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), QString::fromUtf8("現選取了 2 個檔案"));
 }
 
 TEST_F(SelectionPageTest, ThePageViewsAndTicksPicturesIntoTheList)
@@ -172,21 +174,21 @@ TEST_F(SelectionPageTest, ThePageViewsAndTicksPicturesIntoTheList)
 
     // Names are in name order: one, three, two.
     ClickAndSettle("document.links[0].click()");
-    EXPECT_EQ(form->TabSet1->TabIndex(), 1);
-    EXPECT_EQ(form->FileDescript->text(), DecodeFileBytes(folder + "/one.jpg"));
-    EXPECT_EQ(form->PicView->Picture().size(), QSize(64, 48));
-    EXPECT_TRUE(form->PicView->Stretch());
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 1);
+    EXPECT_EQ(Controls(form).FileDescript->text(), DecodeFileBytes(folder + "/one.jpg"));
+    EXPECT_EQ(Controls(form).PicView->Picture().size(), QSize(64, 48));
+    EXPECT_TRUE(Controls(form).PicView->Stretch());
 
-    form->TabSet1->SetTabIndex(0);
+    Controls(form).TabSet1->SetTabIndex(0);
     ClickAndSettle("document.TestForm.ChkBox[0].click()");
     ClickAndSettle("document.TestForm.ChkBox[2].click()");
-    EXPECT_EQ(form->TabSet1->TabIndex(), 0);
-    StringGrid& grid = *form->SelectedGrid;
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 0);
+    StringGrid& grid = *Controls(form).SelectedGrid;
     ASSERT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cell(0, 1), "one.jpg");
     EXPECT_EQ(grid.Cell(0, 2), "two.jpg");
     EXPECT_EQ(grid.Cell(2, 2), DecodeFileBytes(folder));
-    EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 2 個檔案"));
+    EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), QString::fromUtf8("現選取了 2 個檔案"));
 
     ClickAndSettle("document.TestForm.ChkBox[0].click()");
     ASSERT_EQ(grid.RowCount(), 2);
@@ -194,7 +196,7 @@ TEST_F(SelectionPageTest, ThePageViewsAndTicksPicturesIntoTheList)
 
     // A new page shows the listed picture's box ticked: a click clears it
     // and removes the row, a second one lists it again.
-    form->DirectoryListBox1->Update();
+    Controls(form).DirectoryListBox1->Update();
     WaitForPage();
     ASSERT_TRUE(WaitFor([&] { return Ticks() == "001"; })) << Ticks().toStdString();
     ClickAndSettle("document.TestForm.ChkBox[2].click()");
@@ -217,8 +219,8 @@ TEST_F(SelectionPageTest, ListedPicturesShowTickedAndRaiseNoCommand)
     const std::string other = temp.MakeFolder("other");
     Start();
     int commands = 0;
-    const WebView::BeforeNavigate handler = form->IconView->OnBeforeNavigate2;
-    form->IconView->OnBeforeNavigate2 = [&](const std::string& url, bool& cancel) {
+    const WebView::BeforeNavigate handler = Controls(form).IconView->OnBeforeNavigate2;
+    Controls(form).IconView->OnBeforeNavigate2 = [&](const std::string& url, bool& cancel) {
         ++commands;
         handler(url, cancel);
     };
@@ -234,18 +236,18 @@ TEST_F(SelectionPageTest, ListedPicturesShowTickedAndRaiseNoCommand)
     // died, show them again.
     for (const bool died : { false, true }) {
         SCOPED_TRACE(died ? "after the render process died" : "rebuilt");
-        QSignalSpy finished(form->IconView, &WebView::LoadFinished);
+        QSignalSpy finished(Controls(form).IconView, &WebView::LoadFinished);
         if (died) {
-            ASSERT_EQ(kill(pid_t(form->IconView->Page()->renderProcessPid()), SIGKILL), 0);
+            ASSERT_EQ(kill(pid_t(Controls(form).IconView->Page()->renderProcessPid()), SIGKILL), 0);
             ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty() && finished.last().first().toBool(); }, 60000));
         } else {
-            form->DirectoryListBox1->Update();
+            Controls(form).DirectoryListBox1->Update();
             WaitForPage();
         }
         EXPECT_TRUE(WaitFor([&] { return Ticks() == listed; })) << Ticks().toStdString();
     }
     EXPECT_EQ(commands, 0);
-    EXPECT_EQ(form->SelectedGrid->RowCount(), 5);
+    EXPECT_EQ(Controls(form).SelectedGrid->RowCount(), 5);
     EXPECT_TRUE(messages.messages.empty());
 
     // A ticked box cleared by a click removes its row; the list's own
@@ -253,9 +255,9 @@ TEST_F(SelectionPageTest, ListedPicturesShowTickedAndRaiseNoCommand)
     const int first = Js(BoxOf(names[3])).toInt();
     ClickAndSettle(QString("document.TestForm.ChkBox[%1].click()").arg(first));
     EXPECT_EQ(commands, 1);
-    EXPECT_EQ(form->SelectedGrid->RowCount(), 4);
+    EXPECT_EQ(Controls(form).SelectedGrid->RowCount(), 4);
     EXPECT_TRUE(WaitFor([&] { return Ticks() == Expected({ names[0], names[5] }); })) << Ticks().toStdString();
-    form->ClearBtn->click();
+    Controls(form).ClearBtn->click();
     EXPECT_TRUE(WaitFor([&] { return Ticks() == Expected({}); })) << Ticks().toStdString();
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -275,7 +277,7 @@ TEST_F(SelectionPageTest, APictureTheBigPageStillHoldsBackShowsItsTick)
     temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + small + "\n");
     Start();
     ASSERT_TRUE(form->AddToSelection(name, "1.0kb", folder));
-    form->DirectoryListBox1->SetDirectory(folder);
+    Controls(form).DirectoryListBox1->SetDirectory(folder);
     const QString last = QString("document.getElementsByName('ChkBox')[%1].checked").arg(pictures - 1);
     ASSERT_TRUE(WaitFor([&] { return Js(last).toBool(); }));
     // Still held when its tick showed: the case this test is about.
@@ -295,7 +297,7 @@ TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)
     ASSERT_EQ(boxes, int(names.size()));
     for (int i = 0; i < boxes; ++i)
         ClickAndSettle(QString("document.TestForm.ChkBox[%1].click()").arg(i));
-    StringGrid& grid = *form->SelectedGrid;
+    StringGrid& grid = *Controls(form).SelectedGrid;
     ASSERT_EQ(grid.RowCount(), int(names.size()) + 1);
     EXPECT_TRUE(messages.messages.empty());
     // From the bottom up: the grid reports only a change of its current row.
@@ -305,7 +307,7 @@ TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)
         ASSERT_NE(it, names.end()) << name;
         grid.SetRow(row);
         ASSERT_TRUE(test::WaitForPictures(*form));
-        EXPECT_EQ(form->SelectedView->Picture().width(), 10 + int(it - names.begin())) << name;
+        EXPECT_EQ(Controls(form).SelectedView->Picture().width(), 10 + int(it - names.begin())) << name;
     }
     EXPECT_TRUE(messages.messages.empty());
 }

@@ -1,6 +1,7 @@
 #include "core/files/Volumes.h"
 #include "windows/MainFormUnit.h"
 
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
@@ -16,6 +17,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::RunJs;
 using test::ShownFolder;
 
@@ -40,13 +42,13 @@ TEST_F(StartFolderTest, StartsOnDefaultPathWithTheFilesSettings)
         test::WriteJpeg(photos + "/" + name, 4, 4);
     auto form
         = Start("[SmallIcon]\nPics_In_Row=2\nPicsize_W=100\nPicsize_H=$32\n[General]\nDefault_Path=" + photos + "\n");
-    EXPECT_EQ(form->DirectoryListBox1->Directory(), photos);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Directory(), photos);
     EXPECT_EQ(form->Settings().ThumbsPerRow, 2);
     EXPECT_EQ(form->Settings().ThumbWidth, 100);
     EXPECT_EQ(form->Settings().ThumbHeight, 50);
     EXPECT_EQ(form->Settings().DefaultFolder, photos);
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(photos));
-    QWebEnginePage* page = form->IconView->Page();
+    QWebEnginePage* page = Controls(form).IconView->Page();
     EXPECT_EQ(RunJs(page, "document.images.length").toInt(), 5);
     EXPECT_EQ(RunJs(page, "document.images[0].width + 'x' + document.images[0].height").toString(), "100x50");
     // Two cells a row: rows of 2, 2 and 1.
@@ -74,7 +76,7 @@ TEST_F(StartFolderTest, OneReadingOfTheSettingsFileGivesEverySetting)
             EXPECT_EQ(form->Settings().ThumbWidth, 200);
             EXPECT_FALSE(form->windowState().testFlag(Qt::WindowMaximized));
             EXPECT_EQ(form->normalGeometry().width(), 700);
-            QWebEnginePage* page = form->IconView->Page();
+            QWebEnginePage* page = Controls(form).IconView->Page();
             EXPECT_TRUE(test::WaitFor([&] {
                 return RunJs(page,
                     "document.images.length == 1 && document.images[0].complete"
@@ -99,7 +101,7 @@ TEST_F(StartFolderTest, TheStartHandsTheFolderPageOverOnce)
     test::WriteJpeg(photos + "/a.jpg", 4, 4);
     auto form = Start("[General]\nDefault_Path=" + photos + "\n");
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(photos));
-    EXPECT_EQ(form->IconView->Page()->url().toString(), "tavo:/?page=2");
+    EXPECT_EQ(Controls(form).IconView->Page()->url().toString(), "tavo:/?page=2");
 }
 
 // A start on another volume than the current folder's: the drive box knows
@@ -113,11 +115,11 @@ TEST_F(StartFolderTest, AStartOnAnotherVolumeLeavesTheDriveBoxAnsweringAPickOfTh
     if (other == volumes.end())
         GTEST_SKIP() << "only one volume holds user files here";
     auto form = Start("[General]\nDefault_Path=" + *other + "\n");
-    ASSERT_EQ(form->DirectoryListBox1->Drive(), *other);
-    ASSERT_EQ(form->DriveComboBox1->Drive(), *other);
-    form->DriveComboBox1->SetDrive(here);
-    EXPECT_EQ(form->DirectoryListBox1->Drive(), here);
-    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(form->DirectoryListBox1->Directory()));
+    ASSERT_EQ(Controls(form).DirectoryListBox1->Drive(), *other);
+    ASSERT_EQ(Controls(form).DriveComboBox1->Drive(), *other);
+    Controls(form).DriveComboBox1->SetDrive(here);
+    EXPECT_EQ(Controls(form).DirectoryListBox1->Drive(), here);
+    EXPECT_EQ(ShownFolder(*form), QString::fromStdString(Controls(form).DirectoryListBox1->Directory()));
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -127,7 +129,7 @@ TEST_F(StartFolderTest, WithoutAUsableDefaultPathStartsOnTheCurrentFolder)
     const std::string cases[] = { "", "[General]\nDefault_Path=\n", "[General]\nDefault_Path=" + missing + "\n" };
     for (const std::string& ini : cases) {
         auto form = Start(ini);
-        EXPECT_EQ(QString::fromStdString(form->DirectoryListBox1->Directory()), QDir::currentPath()) << ini;
+        EXPECT_EQ(QString::fromStdString(Controls(form).DirectoryListBox1->Directory()), QDir::currentPath()) << ini;
         EXPECT_EQ(form->Settings().ThumbsPerRow, 3);
         EXPECT_EQ(ShownFolder(*form), QDir::currentPath()) << ini;
         EXPECT_TRUE(messages.messages.empty()) << ini;
@@ -144,16 +146,16 @@ TEST_F(StartFolderTest, NoFileIsCreatedAndOpeningAFolderBuildsItsPageOnTabZero)
 
     const std::string other = temp.MakeFolder("other");
     test::WriteJpeg(other + "/x.jpg", 4, 4);
-    form->TabSet1->SetTabIndex(2);
-    form->DirectoryListBox1->SetDirectory(other);
-    EXPECT_EQ(form->TabSet1->TabIndex(), 0);
-    EXPECT_EQ(form->Notebook1->currentIndex(), 0);
+    Controls(form).TabSet1->SetTabIndex(2);
+    Controls(form).DirectoryListBox1->SetDirectory(other);
+    EXPECT_EQ(Controls(form).TabSet1->TabIndex(), 0);
+    EXPECT_EQ(Controls(form).Notebook1->currentIndex(), 0);
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(other));
-    EXPECT_EQ(RunJs(form->IconView->Page(), "document.images.length").toInt(), 1);
+    EXPECT_EQ(RunJs(Controls(form).IconView->Page(), "document.images.length").toInt(), 1);
 
     // After the window has closed no page is built.
     form->close();
-    form->DirectoryListBox1->SetDirectory(temp.Path());
+    Controls(form).DirectoryListBox1->SetDirectory(temp.Path());
     EXPECT_EQ(ShownFolder(*form), QString::fromStdString(other));
 }
 

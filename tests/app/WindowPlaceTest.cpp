@@ -1,5 +1,6 @@
 #include "windows/MainFormUnit.h"
 
+#include "support/MainFormControls.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "support/Wait.h"
@@ -11,6 +12,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::ReadFile;
 
 // The window started on a settings file of the test's own, whose start
@@ -34,11 +36,11 @@ protected:
         ScopedSettingsFile settings(path);
         auto form = TMainForm::Create();
         form->show();
-        EXPECT_TRUE(test::WaitFor([&] { return !form->IconView->Loading(); }));
+        EXPECT_TRUE(test::WaitFor([&] { return !Controls(form).IconView->Loading(); }));
         return form;
     }
 
-    static int LeftPanel(const TMainForm& form) { return form.Splitter1->sizes().value(0); }
+    static int LeftPanel(const TMainForm& form) { return Controls(form).Splitter1->sizes().value(0); }
 
     test::MessageRecorder messages;
     test::TempFolder temp;
@@ -62,7 +64,8 @@ TEST_F(WindowPlaceTest, ItsPlaceRoundTripsThroughTheSettingsFile)
 
     form = Start();
     form->setGeometry(60, 70, 720, 410);
-    form->Splitter1->setSizes({ 230, form->Splitter1->width() - form->Splitter1->handleWidth() - 230 });
+    Controls(form).Splitter1->setSizes(
+        { 230, Controls(form).Splitter1->width() - Controls(form).Splitter1->handleWidth() - 230 });
     ASSERT_EQ(LeftPanel(*form), 230);
     form->close();
     const std::string moved = "[Window]\nLeft=60\nTop=70\nWidth=720\nHeight=410\nMaximized=0\nSplitter=230\n";
@@ -137,21 +140,21 @@ TEST_F(WindowPlaceTest, TheLeftPanelKeepsItsControlsWhole)
 {
     auto form = Start("[Window]\nWidth=10\nHeight=10\nMaximized=0\nSplitter=1\n");
     const auto whole = [&] {
-        for (QWidget* control : { static_cast<QWidget*>(form->SetupBtn), static_cast<QWidget*>(form->DriveComboBox1),
-                 static_cast<QWidget*>(form->Image1) }) {
+        for (QWidget* control : { static_cast<QWidget*>(Controls(form).SetupBtn),
+                 static_cast<QWidget*>(Controls(form).DriveComboBox1), static_cast<QWidget*>(Controls(form).Image1) }) {
             const QRect shown = QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size());
-            if (!form->Panel1->geometry().contains(shown) || !form->rect().contains(shown))
+            if (!Controls(form).Panel1->geometry().contains(shown) || !form->rect().contains(shown))
                 return false;
         }
-        return form->DirectoryListBox1->height() > 0;
+        return Controls(form).DirectoryListBox1->height() > 0;
     };
     EXPECT_TRUE(whole());
-    EXPECT_GE(form->width(), form->Panel1->minimumWidth());
+    EXPECT_GE(form->width(), Controls(form).Panel1->minimumWidth());
     form->resize(1, 1);
-    form->Splitter1->setSizes({ 1, 1000 });
+    Controls(form).Splitter1->setSizes({ 1, 1000 });
     QCoreApplication::processEvents();
     EXPECT_TRUE(whole());
-    EXPECT_GT(form->Panel3->width(), 0);
+    EXPECT_GT(Controls(form).Panel3->width(), 0);
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "core/pictures/BitmapDecoding.h"
 #include "core/base/AppError.h"
 #include "core/pictures/BitmapMemory.h"
+#include "core/pictures/BoxReducer.h"
 #include "core/pictures/PictureLoading.h"
 #include "core/thumbnails/ThumbnailMaker.h"
-#include "core/thumbnails/ThumbnailReduction.h"
 #include "support/TestFiles.h"
 
 #include <QImage>

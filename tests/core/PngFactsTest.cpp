@@ -192,7 +192,7 @@ TEST(PngPicture, GivesThePixelsAndProfileQtsReaderGives)
             << c.name;
         EXPECT_EQ(picture.colorSpace(), expected.colorSpace()) << c.name;
     }
-    EXPECT_TRUE(ReadPngFacts(written)->plain);
+    EXPECT_TRUE(ReadPngFacts(written)->inflatedHere);
     EXPECT_TRUE(ReadPngPicture(written, *ReadPngFacts(written)).colorSpace().isValid());
 }
 

@@ -1,7 +1,8 @@
 // A picture drawn at a fitted size: reduced by area as the thumbnails are,
 // as close to a careful reduction as the painter's smooth scaling at least,
 // keeping its 32-bit format, and what a reduction would lose.
-#include "core/thumbnails/ThumbnailReduction.h"
+#include "core/pictures/ScaledToSize.h"
+#include "core/pictures/BoxReducer.h"
 
 #include <QColor>
 #include <QImage>

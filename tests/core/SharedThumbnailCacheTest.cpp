@@ -56,7 +56,7 @@ QByteArray Serve(ThumbnailService& service, const std::string& path, QSize cell 
 {
     bool answered = false;
     QByteArray served;
-    service.Request(path, cell, ratio, [&](const QByteArray& jpeg) {
+    service.ReplyWithThumbnail(path, cell, ratio, [&](const QByteArray& jpeg) {
         answered = true;
         served = jpeg;
     });

@@ -50,14 +50,14 @@ void SetModified(const std::string& path, time_t seconds)
     ASSERT_EQ(utime(path.c_str(), &times), 0);
 }
 
-// How many of paths[from, to) are answered before Request returns: those
+// How many of paths[from, to) are answered before ReplyWithThumbnail returns: those
 // already made.
 int AnsweredAtOnce(ThumbnailService& service, const std::vector<std::string>& paths, int from, int to)
 {
     int answered = 0;
     for (int i = from; i < to; ++i) {
         bool atOnce = false;
-        service.Request(paths[std::size_t(i)], kCell, 1, [&](const QByteArray&) { atOnce = true; });
+        service.ReplyWithThumbnail(paths[std::size_t(i)], kCell, 1, [&](const QByteArray&) { atOnce = true; });
         answered += atOnce ? 1 : 0;
     }
     return answered;
@@ -73,7 +73,7 @@ TEST(ThumbnailService, ServesInTheOrderAskedAndDropsTheOldPagesWork)
 
     std::vector<int> served;
     for (int i = 0; i < 6; ++i)
-        service.Request(paths[std::size_t(i)], kCell, 1, [&served, i](const QByteArray& jpeg) {
+        service.ReplyWithThumbnail(paths[std::size_t(i)], kCell, 1, [&served, i](const QByteArray& jpeg) {
             if (!jpeg.isEmpty())
                 served.push_back(i);
         });
@@ -84,10 +84,11 @@ TEST(ThumbnailService, ServesInTheOrderAskedAndDropsTheOldPagesWork)
     // and at most the one already being made is made.
     std::vector<int> old;
     for (int i = 6; i < 12; ++i)
-        service.Request(paths[std::size_t(i)], kCell, 1, [&old, i](const QByteArray&) { old.push_back(i); });
+        service.ReplyWithThumbnail(paths[std::size_t(i)], kCell, 1, [&old, i](const QByteArray&) { old.push_back(i); });
     service.NewPage();
     bool newPageServed = false;
-    service.Request(paths[0], QSize(130, 96), 1, [&](const QByteArray& jpeg) { newPageServed = !jpeg.isEmpty(); });
+    service.ReplyWithThumbnail(
+        paths[0], QSize(130, 96), 1, [&](const QByteArray& jpeg) { newPageServed = !jpeg.isEmpty(); });
     ASSERT_TRUE(WaitFor([&] { return newPageServed; }));
     service.WaitForIdle();
     QCoreApplication::processEvents();
@@ -111,7 +112,7 @@ TEST(ThumbnailService, ThePicturesInViewAreMadeNextEachOnce)
 
     std::vector<int> served;
     const auto ask = [&](int i) {
-        service.Request(paths[std::size_t(i)], kCell, 1, [&served, i](const QByteArray& jpeg) {
+        service.ReplyWithThumbnail(paths[std::size_t(i)], kCell, 1, [&served, i](const QByteArray& jpeg) {
             if (!jpeg.isEmpty())
                 served.push_back(i);
         });
@@ -144,11 +145,11 @@ TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsP
             folder.Path() + "/p" + std::to_string(i) + ".jpg", 1600, 1200, colours[std::size_t(i) % colours.size()]));
 
     for (int i = 0; i < 3; ++i)
-        service.Prepare(paths[std::size_t(i)], kCell, 1);
+        service.MakeBeforeAsked(paths[std::size_t(i)], kCell, 1);
     // Asked while its work is queued: one answer, when that work is done.
     int answers = 0;
     QByteArray third;
-    service.Request(paths[2], kCell, 1, [&](const QByteArray& jpeg) {
+    service.ReplyWithThumbnail(paths[2], kCell, 1, [&](const QByteArray& jpeg) {
         ++answers;
         third = jpeg;
     });
@@ -159,13 +160,13 @@ TEST(ThumbnailService, WorkStartedBeforeTheRequestIsJoinedByItAndDroppedWithItsP
     EXPECT_TRUE(Near(CentreOf(third), colours[2]));
     // Done before it was asked for: answered at once.
     QByteArray first;
-    service.Request(paths[0], kCell, 1, [&](const QByteArray& jpeg) { first = jpeg; });
+    service.ReplyWithThumbnail(paths[0], kCell, 1, [&](const QByteArray& jpeg) { first = jpeg; });
     EXPECT_TRUE(Near(CentreOf(first), colours[0]));
 
     // Prepared for a page that is left at once: at most the one already
     // being made is made.
     for (int i = 3; i < 8; ++i)
-        service.Prepare(paths[std::size_t(i)], kCell, 1);
+        service.MakeBeforeAsked(paths[std::size_t(i)], kCell, 1);
     service.NewPage();
     service.WaitForIdle();
     QCoreApplication::processEvents();
@@ -184,11 +185,11 @@ TEST(ThumbnailService, LeavingThePageStopsTheThumbnailBeingMade)
 
     FirstRead read(big);
     bool oldAnswered = false;
-    service.Request(big, largest, 1, [&](const QByteArray&) { oldAnswered = true; });
+    service.ReplyWithThumbnail(big, largest, 1, [&](const QByteArray&) { oldAnswered = true; });
     ASSERT_TRUE(WaitFor([&] { return read.Happened(); }));
     service.NewPage();
     QByteArray next;
-    service.Request(small, kCell, 1, [&](const QByteArray& jpeg) { next = jpeg; });
+    service.ReplyWithThumbnail(small, kCell, 1, [&](const QByteArray& jpeg) { next = jpeg; });
     ASSERT_TRUE(WaitFor([&] { return !next.isEmpty(); }));
     EXPECT_TRUE(Near(CentreOf(next), QColor(220, 30, 30)));
     service.WaitForIdle();
@@ -198,7 +199,7 @@ TEST(ThumbnailService, LeavingThePageStopsTheThumbnailBeingMade)
     // It was stopped, not finished: not kept, made again when asked again.
     bool atOnce = false;
     QByteArray again;
-    service.Request(big, largest, 1, [&](const QByteArray& jpeg) {
+    service.ReplyWithThumbnail(big, largest, 1, [&](const QByteArray& jpeg) {
         atOnce = true;
         again = jpeg;
     });
@@ -215,18 +216,18 @@ TEST(ThumbnailService, AShownPageIsServedAtOnceAndAChangedFileGetsANewThumbnail)
     SetModified(path, 1700000000);
 
     QByteArray first;
-    service.Request(path, kCell, 1, [&](const QByteArray& jpeg) { first = jpeg; });
+    service.ReplyWithThumbnail(path, kCell, 1, [&](const QByteArray& jpeg) { first = jpeg; });
     EXPECT_TRUE(first.isEmpty()) << "made on the pool, not on the caller's thread";
     ASSERT_TRUE(WaitFor([&] { return !first.isEmpty(); }));
     EXPECT_TRUE(Near(CentreOf(first), QColor(220, 30, 30)));
 
     QByteArray again;
-    service.Request(path, kCell, 1, [&](const QByteArray& jpeg) { again = jpeg; });
-    EXPECT_EQ(again, first) << "served from memory before Request returns";
+    service.ReplyWithThumbnail(path, kCell, 1, [&](const QByteArray& jpeg) { again = jpeg; });
+    EXPECT_EQ(again, first) << "served from memory before ReplyWithThumbnail returns";
 
     // Another cell size is another thumbnail.
     QByteArray larger;
-    service.Request(path, kCell, 2, [&](const QByteArray& jpeg) { larger = jpeg; });
+    service.ReplyWithThumbnail(path, kCell, 2, [&](const QByteArray& jpeg) { larger = jpeg; });
     ASSERT_TRUE(WaitFor([&] { return !larger.isEmpty(); }));
     EXPECT_EQ(QImage::fromData(larger).size(), QSize(512, 384));
 
@@ -241,7 +242,7 @@ TEST(ThumbnailService, AShownPageIsServedAtOnceAndAChangedFileGetsANewThumbnail)
         test::WriteJpeg(path, change.width, 1200, change.colour);
         SetModified(path, change.modified);
         QByteArray changed;
-        service.Request(path, kCell, 1, [&](const QByteArray& jpeg) { changed = jpeg; });
+        service.ReplyWithThumbnail(path, kCell, 1, [&](const QByteArray& jpeg) { changed = jpeg; });
         ASSERT_TRUE(WaitFor([&] { return !changed.isEmpty(); }));
         EXPECT_TRUE(Near(CentreOf(changed), change.colour)) << change.width;
     }
@@ -258,12 +259,12 @@ TEST(ThumbnailService, RefusesWhatIsNoRegularFileAndKeepsServingTheRest)
     const std::string good = test::WriteJpeg(folder.Path() + "/good.jpg", 800, 600);
     int answered = 0;
     for (const std::string& path : refused)
-        service.Request(path, kCell, 1, [&answered, path](const QByteArray& jpeg) {
+        service.ReplyWithThumbnail(path, kCell, 1, [&answered, path](const QByteArray& jpeg) {
             EXPECT_TRUE(jpeg.isEmpty()) << path;
             ++answered;
         });
     QByteArray served;
-    service.Request(good, kCell, 1, [&](const QByteArray& jpeg) { served = jpeg; });
+    service.ReplyWithThumbnail(good, kCell, 1, [&](const QByteArray& jpeg) { served = jpeg; });
     ASSERT_TRUE(WaitFor([&] { return answered == int(refused.size()) && !served.isEmpty(); }));
     EXPECT_EQ(QImage::fromData(served).size(), QSize(256, 192));
 }
@@ -308,7 +309,7 @@ TEST(ThumbnailService, UsesAValidEntryOfTheDesktopsSharedThumbnails)
             entry.save(options.sharedCacheRoot + "/" + c.folder + "/" + ThumbnailSharedCache::EntryName(uri), "PNG"));
 
         QByteArray served;
-        service.Request(path, kCell, 1, [&](const QByteArray& jpeg) { served = jpeg; });
+        service.ReplyWithThumbnail(path, kCell, 1, [&](const QByteArray& jpeg) { served = jpeg; });
         ASSERT_TRUE(WaitFor([&] { return !served.isEmpty(); })) << c.name;
         EXPECT_TRUE(Near(CentreOf(served), c.expectEntry ? entryColour : picture)) << c.name;
     }

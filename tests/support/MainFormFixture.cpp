@@ -1,5 +1,6 @@
 #include "support/MainFormFixture.h"
 
+#include "support/MainFormControls.h"
 #include "support/Wait.h"
 
 #include <QLabel>
@@ -14,9 +15,9 @@ QString ShownFolder(TMainForm& form)
 {
     QString head;
     WaitFor([&] {
-        if (form.IconView->Loading())
+        if (Controls(form).IconView->Loading())
             return false;
-        head = RunJs(form.IconView->Page(), "document.getElementById('HeadLine').textContent").toString();
+        head = RunJs(Controls(form).IconView->Page(), "document.getElementById('HeadLine').textContent").toString();
         return true;
     });
     return head.mid(QString::fromUtf8("現在瀏覽目錄：").size());
@@ -35,14 +36,14 @@ struct SharedMainFormTest::Shared {
     ScopedSettingsFile settings { temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + startFolder + "\n") };
     std::unique_ptr<TMainForm> form = TMainForm::Create();
     Qt::WindowStates windowState = form->windowState();
-    QString caption = form->FileDescript->text();
-    int barMaximum = form->PB->maximum();
-    int barValue = form->PB->value();
+    QString caption = Controls(form).FileDescript->text();
+    int barMaximum = Controls(form).PB->maximum();
+    int barValue = Controls(form).PB->value();
     // Both picture pages' scroll boxes are sized alike in the form.
-    QSize scrollMinimum = form->PicViewScroll->minimumSize();
-    QSize scrollMaximum = form->PicViewScroll->maximumSize();
-    bool autoSize = form->PicView->AutoSize();
-    bool stretch = form->PicView->Stretch();
+    QSize scrollMinimum = Controls(form).PicViewScroll->minimumSize();
+    QSize scrollMaximum = Controls(form).PicViewScroll->maximumSize();
+    bool autoSize = Controls(form).PicView->AutoSize();
+    bool stretch = Controls(form).PicView->Stretch();
 };
 
 std::unique_ptr<SharedMainFormTest::Shared> SharedMainFormTest::shared_;
@@ -69,22 +70,22 @@ void SharedMainFormTest::SetUp()
     // A picture an earlier case asked for would arrive in this one.
     ASSERT_TRUE(WaitForPictures(form));
     form.setWindowState(shared_->windowState);
-    form.ClearBtn->click();
-    form.TabSet1->SetTabIndex(0);
+    Controls(form).ClearBtn->click();
+    Controls(form).TabSet1->SetTabIndex(0);
     // A page load costs more than most cases: only a case that moved the
     // folder pays for the way back.
-    if (form.DirectoryListBox1->Directory() != shared_->startFolder) {
-        form.DirectoryListBox1->SetDirectory(shared_->startFolder);
-        ASSERT_TRUE(WaitFor([&] { return !form.IconView->Loading(); }));
+    if (Controls(form).DirectoryListBox1->Directory() != shared_->startFolder) {
+        Controls(form).DirectoryListBox1->SetDirectory(shared_->startFolder);
+        ASSERT_TRUE(WaitFor([&] { return !Controls(form).IconView->Loading(); }));
     }
-    form.FileDescript->setText(shared_->caption);
-    form.PB->setMaximum(shared_->barMaximum);
-    form.PB->setValue(shared_->barValue);
-    for (QScrollArea* box : { form.PicViewScroll, form.SelectedViewScroll }) {
+    Controls(form).FileDescript->setText(shared_->caption);
+    Controls(form).PB->setMaximum(shared_->barMaximum);
+    Controls(form).PB->setValue(shared_->barValue);
+    for (QScrollArea* box : { Controls(form).PicViewScroll, Controls(form).SelectedViewScroll }) {
         box->setMinimumSize(shared_->scrollMinimum);
         box->setMaximumSize(shared_->scrollMaximum);
     }
-    for (ImageControl* view : { form.PicView, form.SelectedView }) {
+    for (ImageControl* view : { Controls(form).PicView, Controls(form).SelectedView }) {
         view->SetPicture(QImage());
         view->SetAutoSize(shared_->autoSize);
         view->SetStretch(shared_->stretch);

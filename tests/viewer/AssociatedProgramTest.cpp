@@ -6,11 +6,19 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <ostream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tavo {
+
+// A failing check names the shell's number.
+void PrintTo(ShellResult result, std::ostream* out)
+{
+    *out << "ShellResult " << int(result);
+}
+
 namespace {
 
 using test::ArgumentRecorder;
@@ -55,7 +63,7 @@ TEST(AssociatedProgramTest, FailuresGiveTheShellsCodes)
     const struct {
         const char* what;
         std::function<std::string()> make;
-        int result;
+        ShellResult result;
     } cases[] = {
         { "missing file", [&] { return folder.Path() + "/gone.jpg"; }, ShellResult::FileNotFound },
         { "missing folder", [&] { return folder.Path() + "/gone/a.jpg"; }, ShellResult::PathNotFound },
@@ -109,7 +117,8 @@ TEST(AssociatedProgramTest, EachFailureHasItsMessageAndOtherCodesNone)
     };
     for (int result = -1; result <= 40; ++result) {
         const auto found = messages.find(result);
-        EXPECT_EQ(ShellResultMessage(result), found == messages.end() ? QString() : found->second) << result;
+        EXPECT_EQ(ShellResultMessage(ShellResult(result)), found == messages.end() ? QString() : found->second)
+            << result;
     }
     EXPECT_TRUE(ShellResultMessage(ShellResult::Started).isEmpty());
 }

@@ -5,18 +5,21 @@
 #include "core/selection/SelectionList.h"
 #include "core/settings/SettingsFile.h"
 #include "support/DamagedFiles.h"
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "windows/CopyFormUnit.h"
 #include "windows/IniFormUnit.h"
 #include "windows/MainFormUnit.h"
+#include "windows/WindowPlaceKeeper.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTabBar>
 #include <cstdio>
 #include <functional>
@@ -27,6 +30,7 @@
 namespace tavo {
 namespace {
 
+using test::Controls;
 using test::TempFolder;
 
 // Sets one environment variable (or unsets it, for nullptr) for its life.
@@ -112,7 +116,7 @@ std::map<QString, QString> TextsIn(const char* locale, const std::string& folder
     AddShownTexts(*form, QStringLiteral("main"), texts);
     TINIForm settings(form->Settings(), form.get());
     AddShownTexts(settings, QStringLiteral("settings"), texts);
-    TCopyForm copy(ReadSelection(*form->SelectedGrid), form.get());
+    TCopyForm copy(ReadSelection(*Controls(form).SelectedGrid), form.get());
     AddShownTexts(copy, QStringLiteral("copy"), texts);
     // Qt's own buttons, as its dialogs show them.
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -205,7 +209,7 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
     } cases[] = {
         { "missing copy folder",
             [&] {
-                TCopyForm dialog(ReadSelection(*form->SelectedGrid), form.get());
+                TCopyForm dialog(ReadSelection(*Controls(form).SelectedGrid), form.get());
                 dialog.DirTXT->setText(DecodeFileBytes(missing));
                 dialog.CopyBtn->click();
             },
@@ -248,8 +252,8 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
             "照片太大，無法開啟：200000 x 200000 像素所需的記憶體超過這部電腦所有。" },
         { "no associated program",
             [&] {
-                form->FileDescript->setText(DecodeFileBytes(notes));
-                form->PVOpenAppBtn->click();
+                Controls(form).FileDescript->setText(DecodeFileBytes(notes));
+                Controls(form).PVOpenAppBtn->click();
             },
             "There is no application associated with the given filename extension.",
             "沒有與這個副檔名關聯的應用程式。" },
@@ -269,6 +273,30 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
             EXPECT_EQ(messages.messages[0].text, QString::fromUtf8(expected)) << locale << ": " << c.what;
         }
         form.reset();
+    }
+}
+
+// The one line a place that could not be kept leaves on standard error.
+TEST(LanguageTest, ThePlaceNotKeptSpeaksTheLanguage)
+{
+    TempFolder folder;
+    // Under a plain file: no one, root neither, writes there.
+    const std::string blocked = folder.WriteFile("plain", "x") + "/in\n\xff/TAVOPhoto.ini";
+    QWidget window;
+    QSplitter splitter(&window);
+    const WindowPlaceKeeper keeper(blocked);
+    for (const char* locale : { "C.UTF-8", "zh_TW.UTF-8" }) {
+        const ScopedLocale scoped(locale);
+        const Language language = LanguageOfEnvironment();
+        const Translations translations(language);
+        testing::internal::CaptureStderr();
+        keeper.Keep(window, splitter);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed,
+            language == Language::TraditionalChinese
+                ? "TAVOPhoto: 無法保存視窗的位置：無法寫入 " + blocked + "\n"
+                : "TAVOPhoto: the window's place is not kept: Unable to write to " + blocked + "\n")
+            << locale;
     }
 }
 

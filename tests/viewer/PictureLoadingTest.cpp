@@ -240,21 +240,21 @@ TEST(PictureLoadingTest, BitmapsKeepTheirOwnDepthUntilAJpegReplacesThem)
     const std::string jpegPath = test::WriteJpeg(folder.Path() + "/after.jpg", 48, 20);
 
     ImageControl control;
-    LoadPicture(control, palettePath);
+    control.SetPicture(LoadPicture(palettePath));
     EXPECT_EQ(control.Picture().depth(), 8);
     EXPECT_EQ(control.Picture().size(), QSize(40, 30));
     EXPECT_EQ(control.Picture().colorTable(), palette.colorTable());
     EXPECT_EQ(control.Picture().pixelIndex(7, 5), palette.pixelIndex(7, 5));
 
-    LoadPicture(control, jpegPath);
+    control.SetPicture(LoadPicture(jpegPath));
     EXPECT_EQ(control.Picture().depth(), 32);
     EXPECT_EQ(control.Picture().size(), QSize(48, 20));
 
-    LoadPicture(control, truePath);
+    control.SetPicture(LoadPicture(truePath));
     EXPECT_EQ(control.Picture().depth(), 24);
     ExpectUprightQuadrants(control.Picture());
 
-    LoadPicture(control, mixedPath);
+    control.SetPicture(LoadPicture(mixedPath));
     EXPECT_EQ(control.Picture().depth(), 8);
 }
 
@@ -343,7 +343,7 @@ TEST(PictureLoadingTest, FailuresLeaveTheControlAsItWasAndSayWhy)
     for (const auto& c : cases) {
         const std::string path = c.make();
         try {
-            LoadPicture(control, path);
+            control.SetPicture(LoadPicture(path));
             ADD_FAILURE() << c.what << " loaded";
         } catch (const AppError& error) {
             EXPECT_EQ(error.what(), c.text(path)) << c.what;
@@ -383,7 +383,7 @@ TEST(PictureLoadingTest, DamageInsideTheHeaderIsReportedWhereItIs)
         const std::string path = folder.WriteFile(std::string(c.what) + ".jpg", bytes);
         std::string text;
         try {
-            LoadPicture(control, path);
+            control.SetPicture(LoadPicture(path));
             ADD_FAILURE() << "loaded";
         } catch (const AppError& error) {
             text = error.what();

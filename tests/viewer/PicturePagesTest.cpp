@@ -2,6 +2,7 @@
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
 #include "core/pictures/QuarterTurn.h"
+#include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
@@ -20,25 +21,27 @@ namespace tavo {
 namespace {
 
 using test::ArgumentRecorder;
+using test::Controls;
 using test::TempFolder;
 
 // One picture page's controls, so each case runs on both pages.
 struct Page {
     const char* name;
     int notebookPage;
-    ImageControl* TMainForm::*view;
-    QScrollArea* TMainForm::*scrollBox;
-    QToolButton* TMainForm::*fit;
-    QToolButton* TMainForm::*actualSize;
-    QToolButton* TMainForm::*counterClockwise;
-    QToolButton* TMainForm::*clockwise;
+    ImageControl* Ui::TMainForm::*view;
+    QScrollArea* Ui::TMainForm::*scrollBox;
+    QToolButton* Ui::TMainForm::*fit;
+    QToolButton* Ui::TMainForm::*actualSize;
+    QToolButton* Ui::TMainForm::*counterClockwise;
+    QToolButton* Ui::TMainForm::*clockwise;
 };
 
 const Page kPages[] = {
-    { "picture page", 1, &TMainForm::PicView, &TMainForm::PicViewScroll, &TMainForm::PVFitSizeBtn,
-        &TMainForm::PVFullSizeBtn, &TMainForm::PVP90Btn, &TMainForm::PVN90Btn },
-    { "selection page", 2, &TMainForm::SelectedView, &TMainForm::SelectedViewScroll, &TMainForm::SVFitSizeBtn,
-        &TMainForm::SVFullSizeBtn, &TMainForm::SVP90Btn, &TMainForm::SVN90Btn },
+    { "picture page", 1, &Ui::TMainForm::PicView, &Ui::TMainForm::PicViewScroll, &Ui::TMainForm::PVFitSizeBtn,
+        &Ui::TMainForm::PVFullSizeBtn, &Ui::TMainForm::PVP90Btn, &Ui::TMainForm::PVN90Btn },
+    { "selection page", 2, &Ui::TMainForm::SelectedView, &Ui::TMainForm::SelectedViewScroll,
+        &Ui::TMainForm::SVFitSizeBtn, &Ui::TMainForm::SVFullSizeBtn, &Ui::TMainForm::SVP90Btn,
+        &Ui::TMainForm::SVN90Btn },
 };
 
 // The cases share one window; each finds it as a fresh one is.
@@ -55,8 +58,8 @@ protected:
     // width x height while no scroll bar shows.
     void SetArea(const Page& page, int width, int height)
     {
-        form->Notebook1->setCurrentIndex(page.notebookPage);
-        QScrollArea* box = form->*page.scrollBox;
+        Controls(form).Notebook1->setCurrentIndex(page.notebookPage);
+        QScrollArea* box = Controls(form).*page.scrollBox;
         box->setFixedSize(width, height);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
@@ -75,20 +78,20 @@ TEST_F(PicturePagesTest, FitShowsThePictureWholeInTheVisibleAreaAndActualSizeOne
 {
     for (const Page& page : kPages) {
         SCOPED_TRACE(page.name);
-        ImageControl& view = *(form->*page.view);
-        QScrollArea& box = *(form->*page.scrollBox);
+        ImageControl& view = *(Controls(form).*page.view);
+        QScrollArea& box = *(Controls(form).*page.scrollBox);
         SetArea(page, 600, 400);
-        LoadPicture(view, Jpeg("big.jpg", 1600, 1200));
+        view.SetPicture(LoadPicture(Jpeg("big.jpg", 1600, 1200)));
         const qint64 pictureKey = view.Picture().cacheKey();
 
-        (form->*page.fit)->click();
+        (Controls(form).*page.fit)->click();
         EXPECT_EQ(view.size(), QSize(533, 400));
         EXPECT_FALSE(view.AutoSize());
         EXPECT_TRUE(view.Stretch());
         // The fit only sizes the control: the picture is the same bitmap.
         EXPECT_EQ(view.Picture().cacheKey(), pictureKey);
 
-        (form->*page.actualSize)->click();
+        (Controls(form).*page.actualSize)->click();
         QApplication::processEvents();
         EXPECT_EQ(view.size(), QSize(1600, 1200));
         EXPECT_TRUE(view.AutoSize());
@@ -98,11 +101,11 @@ TEST_F(PicturePagesTest, FitShowsThePictureWholeInTheVisibleAreaAndActualSizeOne
         ASSERT_LT(withBars.width(), 600);
 
         // Measured with the bars showing, then against the whole area.
-        (form->*page.fit)->click();
+        (Controls(form).*page.fit)->click();
         EXPECT_EQ(view.size(), FittedSize(1600, 1200, withBars.width(), withBars.height()));
         EXPECT_LT(view.height(), 400);
         QApplication::processEvents();
-        (form->*page.fit)->click();
+        (Controls(form).*page.fit)->click();
         EXPECT_EQ(view.size(), QSize(533, 400));
         EXPECT_EQ(view.Picture().cacheKey(), pictureKey);
     }
@@ -112,8 +115,8 @@ TEST_F(PicturePagesTest, AFittedPictureFollowsItsAreaAndActualSizeAndAZoomStepKe
 {
     for (const Page& page : kPages) {
         SCOPED_TRACE(page.name);
-        ImageControl& view = *(form->*page.view);
-        QScrollArea& box = *(form->*page.scrollBox);
+        ImageControl& view = *(Controls(form).*page.view);
+        QScrollArea& box = *(Controls(form).*page.scrollBox);
         const auto command = [&](ViewerCommand c) {
             if (page.notebookPage == 1)
                 form->PicViewCommand(c, QPoint(10, 10));
@@ -128,8 +131,8 @@ TEST_F(PicturePagesTest, AFittedPictureFollowsItsAreaAndActualSizeAndAZoomStepKe
                 == FittedSize(view.Picture().width(), view.Picture().height(), area.width(), area.height());
         };
         SetArea(page, 600, 400);
-        LoadPicture(view, Jpeg("small.jpg", 100, 50));
-        (form->*page.fit)->click();
+        view.SetPicture(LoadPicture(Jpeg("small.jpg", 100, 50)));
+        (Controls(form).*page.fit)->click();
         EXPECT_EQ(view.size(), QSize(600, 300));
         // Smaller (the old size would need scroll bars), larger, and taller.
         for (const QSize area : { QSize(300, 200), QSize(900, 700), QSize(500, 900) }) {
@@ -140,20 +143,20 @@ TEST_F(PicturePagesTest, AFittedPictureFollowsItsAreaAndActualSizeAndAZoomStepKe
         }
 
         // 1:1 stays 1:1.
-        (form->*page.actualSize)->click();
+        (Controls(form).*page.actualSize)->click();
         SetArea(page, 300, 200);
         EXPECT_EQ(view.size(), QSize(100, 50));
         EXPECT_TRUE(view.AutoSize());
 
         // A step of the zoom's ladder is no fit: it keeps its size.
-        (form->*page.fit)->click();
+        (Controls(form).*page.fit)->click();
         command(ViewerCommand::ZoomOut);
         const QSize zoomed = view.size();
         ASSERT_LT(zoomed.width(), 300);
         SetArea(page, 800, 600);
         EXPECT_EQ(view.size(), zoomed);
         // Fit again, and it follows again.
-        (form->*page.fit)->click();
+        (Controls(form).*page.fit)->click();
         SetArea(page, 400, 400);
         EXPECT_TRUE(fittedToArea());
     }
@@ -163,10 +166,10 @@ TEST_F(PicturePagesTest, FitOnAnEmptyPictureChangesNothingNotEvenTheMode)
 {
     for (const Page& page : kPages) {
         SCOPED_TRACE(page.name);
-        ImageControl& view = *(form->*page.view);
+        ImageControl& view = *(Controls(form).*page.view);
         ASSERT_TRUE(view.Picture().isNull());
         const QSize size = view.size();
-        (form->*page.fit)->click();
+        (Controls(form).*page.fit)->click();
         EXPECT_EQ(view.size(), size);
         EXPECT_TRUE(view.AutoSize());
         EXPECT_FALSE(view.Stretch());
@@ -178,19 +181,19 @@ TEST_F(PicturePagesTest, TurnButtonsTurnTheShownPictureThenFitIt)
     for (const Page& page : kPages)
         for (bool clockwise : { false, true }) {
             SCOPED_TRACE(::testing::Message() << page.name << (clockwise ? " clockwise" : " counterclockwise"));
-            ImageControl& view = *(form->*page.view);
+            ImageControl& view = *(Controls(form).*page.view);
             SetArea(page, 600, 400);
-            LoadPicture(view, Jpeg("wide.jpg", 160, 120));
+            view.SetPicture(LoadPicture(Jpeg("wide.jpg", 160, 120)));
             const QImage before = view.Picture();
             // Shown at actual size before: the turn still ends fitted.
-            (form->*page.actualSize)->click();
+            (Controls(form).*page.actualSize)->click();
 
-            (form->*(clockwise ? page.clockwise : page.counterClockwise))->click();
+            (Controls(form).*(clockwise ? page.clockwise : page.counterClockwise))->click();
             EXPECT_TRUE(messages.messages.empty());
             EXPECT_EQ(view.Picture(),
                 QuarterTurn(before, clockwise ? TurnDirection::Clockwise : TurnDirection::CounterClockwise));
-            EXPECT_EQ(form->PB->maximum(), 160);
-            EXPECT_EQ(form->PB->value(), 159);
+            EXPECT_EQ(Controls(form).PB->maximum(), 160);
+            EXPECT_EQ(Controls(form).PB->value(), 159);
             EXPECT_TRUE(view.Stretch());
             EXPECT_FALSE(view.AutoSize());
             EXPECT_EQ(view.size(), QSize(300, 400));
@@ -199,25 +202,25 @@ TEST_F(PicturePagesTest, TurnButtonsTurnTheShownPictureThenFitIt)
 
 TEST_F(PicturePagesTest, TurningAOnePixelPictureLeavesTheBarAtZeroOfOne)
 {
-    LoadPicture(*form->PicView, Jpeg("dot.jpg", 1, 1));
-    const QImage before = form->PicView->Picture();
-    form->PVN90Btn->click();
-    EXPECT_EQ(form->PicView->Picture(), before);
-    EXPECT_EQ(form->PB->maximum(), 1);
-    EXPECT_EQ(form->PB->value(), 0);
+    Controls(form).PicView->SetPicture(LoadPicture(Jpeg("dot.jpg", 1, 1)));
+    const QImage before = Controls(form).PicView->Picture();
+    Controls(form).PVN90Btn->click();
+    EXPECT_EQ(Controls(form).PicView->Picture(), before);
+    EXPECT_EQ(Controls(form).PB->maximum(), 1);
+    EXPECT_EQ(Controls(form).PB->value(), 0);
 }
 
 TEST_F(PicturePagesTest, TurnOfAnEmptyPreviewChangesNeitherPictureNorBar)
 {
-    form->PB->setMaximum(77);
-    form->PB->setValue(33);
-    const QSize size = form->SelectedView->size();
-    form->SVP90Btn->click();
-    form->SVN90Btn->click();
-    EXPECT_TRUE(form->SelectedView->Picture().isNull());
-    EXPECT_EQ(form->SelectedView->size(), size);
-    EXPECT_EQ(form->PB->maximum(), 77);
-    EXPECT_EQ(form->PB->value(), 33);
+    Controls(form).PB->setMaximum(77);
+    Controls(form).PB->setValue(33);
+    const QSize size = Controls(form).SelectedView->size();
+    Controls(form).SVP90Btn->click();
+    Controls(form).SVN90Btn->click();
+    EXPECT_TRUE(Controls(form).SelectedView->Picture().isNull());
+    EXPECT_EQ(Controls(form).SelectedView->size(), size);
+    EXPECT_EQ(Controls(form).PB->maximum(), 77);
+    EXPECT_EQ(Controls(form).PB->value(), 33);
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -242,32 +245,32 @@ TEST_F(PicturePagesTest, OpenButtonsHandTheBuiltPathToTheTypesProgram)
 
     // Before any picture, the label's own text names a file in the current folder.
     recorder.Clear();
-    form->PVOpenAppBtn->click();
+    Controls(form).PVOpenAppBtn->click();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, "The specified file was not found.");
     EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
     test::WriteJpeg(folder.Path() + "/FileDescript", 8, 8);
-    form->PVOpenAppBtn->click();
+    Controls(form).PVOpenAppBtn->click();
     EXPECT_EQ(recorder.WaitForArgument(), folder.Path() + "/FileDescript");
 
     // The label's path, turned pictures opening as the file on disk is.
     recorder.Clear();
     const std::string shown = Jpeg("shown \xe5\x9c\x96.jpg", 8, 8);
-    form->FileDescript->setText(QString::fromStdString(shown));
-    form->PVOpenAppBtn->click();
+    Controls(form).FileDescript->setText(QString::fromStdString(shown));
+    Controls(form).PVOpenAppBtn->click();
     EXPECT_EQ(recorder.WaitForArgument(), shown);
 
     // No row chosen: the header row's texts, joined by a separator.
     recorder.Clear();
-    form->SelectedGrid->SetCell(0, 0, QStringLiteral("檔案名稱"));
-    form->SelectedGrid->SetCell(2, 0, QStringLiteral("所在路徑"));
-    form->SVOpenAppBtn->click();
+    Controls(form).SelectedGrid->SetCell(0, 0, QStringLiteral("檔案名稱"));
+    Controls(form).SelectedGrid->SetCell(2, 0, QStringLiteral("所在路徑"));
+    Controls(form).SVOpenAppBtn->click();
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[1].text, "The specified path was not found.");
-    form->SelectedGrid->SetCell(0, 0, QStringLiteral("listed.jpg"));
-    form->SelectedGrid->SetCell(2, 0, QString::fromStdString(folder.Path()));
+    Controls(form).SelectedGrid->SetCell(0, 0, QStringLiteral("listed.jpg"));
+    Controls(form).SelectedGrid->SetCell(2, 0, QString::fromStdString(folder.Path()));
     test::WriteJpeg(folder.Path() + "/listed.jpg", 8, 8);
-    form->SVOpenAppBtn->click();
+    Controls(form).SVOpenAppBtn->click();
     EXPECT_EQ(recorder.WaitForArgument(), folder.Path() + "/listed.jpg");
     EXPECT_EQ(messages.messages.size(), 2u);
 }
@@ -288,11 +291,11 @@ TEST_F(PicturePagesTest, OpenButtonsShowAFailureOnceAndChangeNothing)
     for (const auto& c : cases) {
         messages.messages.clear();
         const QString caption = QString::fromStdString(c.file);
-        form->FileDescript->setText(caption);
-        form->PVOpenAppBtn->click();
+        Controls(form).FileDescript->setText(caption);
+        Controls(form).PVOpenAppBtn->click();
         ASSERT_EQ(messages.messages.size(), 1u) << c.what;
         EXPECT_EQ(messages.messages[0].text, c.message) << c.what;
-        EXPECT_EQ(form->FileDescript->text(), caption);
+        EXPECT_EQ(Controls(form).FileDescript->text(), caption);
     }
 }
 

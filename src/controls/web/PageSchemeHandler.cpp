@@ -78,7 +78,7 @@ void PageSchemeHandler::PrepareSome()
     const std::size_t first = prepared_;
     while (prepared_ < pictures_.size() && (prepared_ - first < kAtLeast || !turn.hasExpired())) {
         const ListedPicture& picture = pictures_[prepared_++];
-        thumbnails_->Prepare(picture.path, picture.cell, devicePixelRatio_);
+        thumbnails_->MakeBeforeAsked(picture.path, picture.cell, devicePixelRatio_);
     }
     if (prepared_ < pictures_.size())
         prepareLater_.start();
@@ -154,7 +154,7 @@ void PageSchemeHandler::ReplyWithBatch(QWebEngineUrlRequestJob* job)
         }
         // A new page drops the work of the last, so the answer is this
         // page's.
-        thumbnails_->Request(listed->path, listed->cell, devicePixelRatio_,
+        thumbnails_->ReplyWithThumbnail(listed->path, listed->cell, devicePixelRatio_,
             [this, guard, i, path = listed->path](const QByteArray& jpeg) {
                 if (!guard)
                     return;
@@ -195,7 +195,7 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     // The engine destroys a job whose request it cancels (a page replaced,
     // the view closed); the guard then reads null and the answer is dropped.
     QPointer<QWebEngineUrlRequestJob> guard(job);
-    thumbnails_->Request(
+    thumbnails_->ReplyWithThumbnail(
         listed->path, listed->cell, devicePixelRatio_, [this, guard, path = listed->path](const QByteArray& jpeg) {
             if (!guard)
                 return;

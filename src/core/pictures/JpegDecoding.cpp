@@ -162,8 +162,8 @@ public:
     // in which scan: the scans before it were read whole.
     bool FailedInAScan() const { return started_; }
     int ScanAtFailure() const { return info_.input_scan_number; }
-    // The same source read again from its start, by a new decoder.
-    std::unique_ptr<JpegDecompressor> Again() const;
+    // A new decoder over the same source, from its start.
+    std::unique_ptr<JpegDecompressor> NewDecoderFromStart() const;
     // Every row into a bitmap. Once the data of a single scan has ended,
     // the rest is libjpeg's fill: its last row is copied instead of decoded.
     bool ReadRows(uchar* bits, qsizetype bytesPerLine);
@@ -277,7 +277,7 @@ bool JpegDecompressor::StartFromScans(bool firstScansOnly, int lastScan)
     return true;
 }
 
-std::unique_ptr<JpegDecompressor> JpegDecompressor::Again() const
+std::unique_ptr<JpegDecompressor> JpegDecompressor::NewDecoderFromStart() const
 {
     if (file_ == nullptr)
         return std::make_unique<JpegDecompressor>(data_, size_);
@@ -544,10 +544,10 @@ QSize ScaledJpegReader::Decode(int denominator, const RowSink& sink)
         lastScan = attempt == 0 ? failedAt : lastScan - 1;
         if (!progressive || !decoder.FailedInAScan() || attempt == 2 || lastScan < 1)
             ThrowJpegError(decoder);
-        std::unique_ptr<JpegDecompressor> again = decoder.Again();
-        if (!again->ReadHeader(true, state_->memoryLimit))
+        std::unique_ptr<JpegDecompressor> fromStart = decoder.NewDecoderFromStart();
+        if (!fromStart->ReadHeader(true, state_->memoryLimit))
             ThrowJpegError(decoder);
-        state_->decoder = std::move(again);
+        state_->decoder = std::move(fromStart);
     }
     JpegDecompressor& decoder = *state_->decoder;
     jpeg_decompress_struct& info = decoder.Info();

@@ -11,11 +11,4 @@ namespace tavo {
 // too large for this computer.
 QImage LoadPicture(const std::string& path);
 
-// Loads path into an image control. The picture is decoded whole before the
-// control is touched, so a failed load leaves the control as it was.
-template <class ImageControl> void LoadPicture(ImageControl& control, const std::string& path)
-{
-    control.SetPicture(LoadPicture(path));
-}
-
 } // namespace tavo

@@ -27,7 +27,7 @@ bool IsFolder(GFile* file)
     return file != nullptr && g_file_query_file_type(file, G_FILE_QUERY_INFO_NONE, nullptr) == G_FILE_TYPE_DIRECTORY;
 }
 
-int ResultForError(const GError* error, GFile* file)
+ShellResult ResultForError(const GError* error, GFile* file)
 {
     if (error == nullptr || error->domain != G_IO_ERROR)
         return ShellResult::OutOfResources;
@@ -51,7 +51,7 @@ int ResultForError(const GError* error, GFile* file)
 
 } // namespace
 
-int OpenWithDefaultProgram(const std::string& path)
+ShellResult OpenWithDefaultProgram(const std::string& path)
 {
     auto file = Own(g_file_new_for_path(path.c_str()));
     GError* rawError = nullptr;
@@ -78,44 +78,46 @@ int OpenWithDefaultProgram(const std::string& path)
     return ShellResult::Started;
 }
 
-QString ShellResultMessage(int result)
+QString ShellResultMessage(ShellResult result)
 {
     switch (result) {
-    case 0:
+    case ShellResult::OutOfResources:
         return QCoreApplication::translate("AssociatedProgram", "The operating system is out of memory or resources.");
-    case 2:
+    case ShellResult::FileNotFound:
         return QCoreApplication::translate("AssociatedProgram", "The specified file was not found.");
-    case 3:
+    case ShellResult::PathNotFound:
         return QCoreApplication::translate("AssociatedProgram", "The specified path was not found.");
-    case 5:
+    case ShellResult::AccessDenied:
         return QCoreApplication::translate(
             "AssociatedProgram", "The operating system denied access to the specified file.");
-    case 8:
+    case ShellResult::OutOfMemory:
         return QCoreApplication::translate(
             "AssociatedProgram", "There was not enough memory to complete the operation.");
-    case 11:
+    case ShellResult::BadProgramFile:
         return QCoreApplication::translate(
             "AssociatedProgram", "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).");
-    case 26:
+    case ShellResult::SharingViolation:
         return QCoreApplication::translate("AssociatedProgram", "A sharing violation occurred.");
-    case 27:
+    case ShellResult::AssociationIncomplete:
         return QCoreApplication::translate("AssociatedProgram", "The filename association is incomplete or invalid.");
-    case 28:
+    case ShellResult::DdeTimedOut:
         return QCoreApplication::translate(
             "AssociatedProgram", "The DDE transaction could not be completed because the request timed out.");
-    case 29:
+    case ShellResult::DdeFailed:
         return QCoreApplication::translate("AssociatedProgram", "The DDE transaction failed.");
-    case 30:
+    case ShellResult::DdeBusy:
         return QCoreApplication::translate("AssociatedProgram",
             "The DDE transaction could not be completed because other DDE transactions were being processed.");
-    case 31:
+    case ShellResult::NoAssociation:
         return QCoreApplication::translate(
             "AssociatedProgram", "There is no application associated with the given filename extension.");
-    case 32:
+    case ShellResult::LibraryNotFound:
         return QCoreApplication::translate("AssociatedProgram", "The specified dynamic-link library was not found.");
-    default:
-        return QString();
+    case ShellResult::Started:
+        break;
     }
+    // Started, or a number the shell has no text for.
+    return QString();
 }
 
 } // namespace tavo

@@ -132,7 +132,7 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
                 = QSize(int(qMin<quint32>(Number(chunk), INT_MAX)), int(qMin<quint32>(Number(chunk + 4), INT_MAX)));
             // Bit depth, colour type, compression, filter method, interlace.
             facts.alpha = chunk[9] == 6;
-            facts.plain = chunk[8] == 8 && (chunk[9] == 2 || chunk[9] == 6) && chunk[10] == 0 && chunk[11] == 0
+            facts.inflatedHere = chunk[8] == 8 && (chunk[9] == 2 || chunk[9] == 6) && chunk[10] == 0 && chunk[11] == 0
                 && chunk[12] == 0;
         } else if (type == "IDAT") {
             facts.pixels.emplace_back(qsizetype(chunk - data), qsizetype(length));
@@ -140,12 +140,12 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
             facts.profile = { qsizetype(chunk - data), qsizetype(length) };
         } else if (type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "tRNS" || type == "PLTE") {
             // Qt's reader gives these their meaning.
-            facts.plain = false;
+            facts.inflatedHere = false;
         } else if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
             if (!ReadText(type, chunk, length, &facts))
                 return std::nullopt;
         } else if (type != "IEND") {
-            facts.others.emplace_back(type, std::make_pair(qsizetype(chunk - data), qsizetype(length)));
+            facts.otherChunks.emplace_back(type, std::make_pair(qsizetype(chunk - data), qsizetype(length)));
         } else {
             // What follows IEND is read by nobody.
             return !facts.pixels.empty() && !facts.size.isEmpty() ? std::optional<PngFacts>(std::move(facts))

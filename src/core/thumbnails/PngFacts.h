@@ -16,13 +16,13 @@ struct PngFacts {
     std::vector<std::pair<QByteArray, QByteArray>> texts;
     // 8-bit RGB or RGBA, not interlaced, with no colour chunk but iCCP: the
     // kind ReadPngPicture inflates itself.
-    bool plain = false;
+    bool inflatedHere = false;
     bool alpha = false;
     // Where the IDAT chunks' data and the iCCP chunk's data lie in the bytes.
     std::vector<std::pair<qsizetype, qsizetype>> pixels;
     std::pair<qsizetype, qsizetype> profile { 0, 0 };
     // Every other chunk's type, and where its data lies.
-    std::vector<std::pair<QByteArray, std::pair<qsizetype, qsizetype>>> others;
+    std::vector<std::pair<QByteArray, std::pair<qsizetype, qsizetype>>> otherChunks;
 
     // The text of the first chunk with that key; null when there is none.
     QByteArray Text(const char* key) const;

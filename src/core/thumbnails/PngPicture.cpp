@@ -88,7 +88,7 @@ QColorSpace ProfileOf(const QByteArray& png, const PngFacts& facts)
 QImage ReadPngPicture(const QByteArray& png, const PngFacts& facts)
 {
     const qint64 pixels = qint64(facts.size.width()) * facts.size.height();
-    if (!facts.plain || pixels > kMaxPixels) {
+    if (!facts.inflatedHere || pixels > kMaxPixels) {
         QImage picture;
         picture.loadFromData(png, "PNG");
         return picture;

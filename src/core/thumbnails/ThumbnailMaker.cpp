@@ -2,10 +2,10 @@
 
 #include "core/base/AppError.h"
 #include "core/pictures/BitmapDecoding.h"
+#include "core/pictures/BoxReducer.h"
 #include "core/pictures/ExifOrientation.h"
 #include "core/pictures/JpegDecoding.h"
 #include "core/pictures/JpegErrors.h"
-#include "core/thumbnails/ThumbnailReduction.h"
 
 #include <QColorSpace>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/thumbnails/ThumbnailReduction.h"
+#include "core/pictures/BoxReducer.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -141,14 +141,14 @@ void ThumbnailService::WaitForIdle()
     pool_.waitForDone();
 }
 
-void ThumbnailService::Prepare(const std::string& path, QSize cell, qreal devicePixelRatio)
+void ThumbnailService::MakeBeforeAsked(const std::string& path, QSize cell, qreal devicePixelRatio)
 {
-    Start(path, cell, devicePixelRatio, Reply());
+    AnswerOrQueue(path, cell, devicePixelRatio, Reply());
 }
 
-void ThumbnailService::Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+void ThumbnailService::ReplyWithThumbnail(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
 {
-    Start(path, cell, devicePixelRatio, std::move(reply));
+    AnswerOrQueue(path, cell, devicePixelRatio, std::move(reply));
 }
 
 void ThumbnailService::PutFirst(const std::vector<ListedPicture>& pictures, qreal devicePixelRatio)
@@ -176,7 +176,7 @@ std::optional<ThumbnailKey> ThumbnailService::KeyOf(const std::string& path, QSi
     return ThumbnailKey { path, std::int64_t(info.st_size), ModifiedNs(info), cell, devicePixelRatio };
 }
 
-void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
+void ThumbnailService::AnswerOrQueue(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply)
 {
     std::optional<ThumbnailKey> known = KeyOf(path, cell, devicePixelRatio);
     if (!known) {
@@ -208,18 +208,18 @@ void ThumbnailService::Start(const std::string& path, QSize cell, qreal devicePi
         if (!next)
             return;
         const std::optional<Result> result
-            = Work(next->key, next->bytes, root, write, [pageLeft = next->pageLeft] { return pageLeft->load(); });
+            = FindOrMake(next->key, next->bytes, root, write, [pageLeft = next->pageLeft] { return pageLeft->load(); });
         if (!result)
             return;
         QMetaObject::invokeMethod(
-            service, [service, result = *result] { service->Finish(result); }, Qt::QueuedConnection);
+            service, [service, result = *result] { service->CacheAndReply(result); }, Qt::QueuedConnection);
         // After the answer: the page never waits for the disk.
         if (write)
             WriteShared(*result, root);
     });
 }
 
-std::optional<ThumbnailService::Result> ThumbnailService::Work(const ThumbnailKey& key, const QByteArray& asked,
+std::optional<ThumbnailService::Result> ThumbnailService::FindOrMake(const ThumbnailKey& key, const QByteArray& asked,
     const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop)
 {
     Result result;
@@ -290,7 +290,7 @@ void ThumbnailService::WriteShared(const Result& result, const QString& sharedCa
         writer.WriteFailure(result.read.path, result.modifiedSeconds, result.read.size);
 }
 
-void ThumbnailService::Finish(const Result& result)
+void ThumbnailService::CacheAndReply(const Result& result)
 {
     if (!result.jpeg.isEmpty())
         cache_.Insert(result.readBytes, result.jpeg);

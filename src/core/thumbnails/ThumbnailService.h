@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/pictures/BoxReducer.h"
 #include "core/thumbnails/ThumbnailCache.h"
 #include "core/thumbnails/ThumbnailCells.h"
-#include "core/thumbnails/ThumbnailReduction.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -54,14 +54,14 @@ public:
     // Drops the work still queued and stops the running work; their replies
     // never come.
     void NewPage();
-    // Starts on a picture's thumbnail before it is asked for; a Request for
-    // it then waits for this work instead of queuing its own.
-    void Prepare(const std::string& path, QSize cell, qreal devicePixelRatio);
+    // Starts on a picture's thumbnail before it is asked for; asking for it
+    // then waits for this work instead of queuing its own.
+    void MakeBeforeAsked(const std::string& path, QSize cell, qreal devicePixelRatio);
     // Calls reply with the thumbnail of the picture file at path (a name
     // ending in "bmp" or "BMP" is read as a bitmap, any other as a JPEG):
     // before returning when it is cached or the path names no regular file,
     // later otherwise.
-    void Request(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    void ReplyWithThumbnail(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
     // Has the work for these pictures (the ones in view), of those still
     // waiting for their turn, done next, in this order; the pictures put
     // first before go back to their place in the order asked.
@@ -76,16 +76,17 @@ private:
     struct Result;
     // Answers at once (from the cache, or empty for no regular file) or
     // queues the work, joining work already queued or running for the key.
-    void Start(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
+    void AnswerOrQueue(const std::string& path, QSize cell, qreal devicePixelRatio, Reply reply);
     // The picture file as it is now; nothing when path names no regular file.
     static std::optional<ThumbnailKey> KeyOf(const std::string& path, QSize cell, qreal devicePixelRatio);
-    // Nothing when stopped.
-    // asked: the key's bytes.
-    static std::optional<Result> Work(const ThumbnailKey& key, const QByteArray& asked, const QString& sharedCacheRoot,
-        bool writeShared, const StopAsked& stop);
+    // The thumbnail from the shared cache's entry, or decoded and reduced
+    // when there is none to use; nothing when stopped. asked: the key's bytes.
+    static std::optional<Result> FindOrMake(const ThumbnailKey& key, const QByteArray& asked,
+        const QString& sharedCacheRoot, bool writeShared, const StopAsked& stop);
     // Keeps what the work made, or that it failed, in the shared cache.
     static void WriteShared(const Result& result, const QString& sharedCacheRoot);
-    void Finish(const Result& result);
+    // Keeps the thumbnail in the cache and gives it to the replies waiting.
+    void CacheAndReply(const Result& result);
 
     Options options_;
     ThumbnailCache cache_;

@@ -60,7 +60,7 @@ QByteArray ServedFor(const QByteArray& png, const PngFacts& entry, QSize cell, q
     const std::optional<QSize> picture = PictureOf(entry);
     if (!picture)
         return {};
-    for (const auto& [type, where] : entry.others) {
+    for (const auto& [type, where] : entry.otherChunks) {
         const auto [at, length] = where;
         if (type != ThumbnailSharedCache::ServedChunk || length < 8)
             continue;
