@@ -115,12 +115,12 @@ TEST_F(SelectionPageTest, StartsEmptyAndClearAndRemoveKeepItConsistent)
     EXPECT_EQ(form->SelectedRowNumber(), 0);
 
     // Remove before any row was chosen changes nothing.
-    form->AddToSelection("a.jpg", "1.0kb", folder);
+    form->AddToSelection("a.jpg", 1024, folder);
     form->RemoveBtn->click();
     EXPECT_EQ(grid.Cell(0, 1), "a.jpg");
 
-    form->AddToSelection("b.jpg", "1.0kb", folder);
-    form->AddToSelection("c.jpg", "1.0kb", folder);
+    form->AddToSelection("b.jpg", 1024, folder);
+    form->AddToSelection("c.jpg", 1024, folder);
     EXPECT_EQ(form->SelectedTotalFiles->text(), QString::fromUtf8("現選取了 3 個檔案"));
     grid.SetRow(3);
     EXPECT_EQ(form->SelectedRowNumber(), 3);
@@ -147,8 +147,8 @@ TEST_F(SelectionPageTest, ChoosingTheRowOfADeletedFileReportsItAndKeepsTheRow)
     test::WriteJpeg(folder + "/a.jpg", 40, 30);
     test::WriteJpeg(folder + "/b.jpg", 20, 10);
     Start();
-    form->AddToSelection("a.jpg", "1.0kb", folder);
-    form->AddToSelection("b.jpg", "1.0kb", folder);
+    form->AddToSelection("a.jpg", 1024, folder);
+    form->AddToSelection("b.jpg", 1024, folder);
     form->SelectedGrid->SetRow(2);
     ASSERT_TRUE(test::WaitForPictures(*form));
     ASSERT_EQ(form->SelectedView->Picture().size(), QSize(20, 10));
@@ -225,8 +225,8 @@ TEST_F(SelectionPageTest, ListedPicturesShowTickedAndRaiseNoCommand)
     // Listed from this folder by their names, one in another case, and one
     // from another folder that shares a name with a picture here.
     for (const std::string& name : { names[0], names[3], std::string("plain2.JPG") })
-        ASSERT_TRUE(form->AddToSelection(name, "1.0kb", folder));
-    ASSERT_TRUE(form->AddToSelection("100% a%20b.jpg", "1.0kb", other));
+        ASSERT_TRUE(form->AddToSelection(name, 1024, folder));
+    ASSERT_TRUE(form->AddToSelection("100% a%20b.jpg", 1024, other));
     const QString listed = Expected({ names[0], names[3], names[5] });
     ASSERT_TRUE(WaitFor([&] { return Ticks() == listed; })) << Ticks().toStdString();
 
@@ -274,7 +274,7 @@ TEST_F(SelectionPageTest, APictureTheBigPageStillHoldsBackShowsItsTick)
     test::WriteJpeg(small + "/one.jpg", 10, 8);
     temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + small + "\n");
     Start();
-    ASSERT_TRUE(form->AddToSelection(name, "1.0kb", folder));
+    ASSERT_TRUE(form->AddToSelection(name, 1024, folder));
     form->DirectoryListBox1->SetDirectory(folder);
     const QString last = QString("document.getElementsByName('ChkBox')[%1].checked").arg(pictures - 1);
     ASSERT_TRUE(WaitFor([&] { return Js(last).toBool(); }));

@@ -112,7 +112,7 @@ std::map<QString, QString> TextsIn(const char* locale, const std::string& folder
     AddShownTexts(*form, QStringLiteral("main"), texts);
     TINIForm settings(form->Settings(), form.get());
     AddShownTexts(settings, QStringLiteral("settings"), texts);
-    TCopyForm copy(ReadSelection(*form->SelectedGrid), form.get());
+    TCopyForm copy(form->SelectedPictures().Rows(), form.get());
     AddShownTexts(copy, QStringLiteral("copy"), texts);
     // Qt's own buttons, as its dialogs show them.
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -205,7 +205,7 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
     } cases[] = {
         { "missing copy folder",
             [&] {
-                TCopyForm dialog(ReadSelection(*form->SelectedGrid), form.get());
+                TCopyForm dialog(form->SelectedPictures().Rows(), form.get());
                 dialog.DirTXT->setText(DecodeFileBytes(missing));
                 dialog.CopyBtn->click();
             },
