@@ -8,6 +8,7 @@
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
+#include "windows/CopyFormUnit.h"
 
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
 #include <unistd.h>
 
 namespace tavo {
@@ -308,6 +310,37 @@ TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)
         EXPECT_EQ(form->SelectedView->Picture().width(), 10 + int(it - names.begin())) << name;
     }
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// Big5 names, which are no UTF-8, ticked on the page: the list keeps their
+// bytes, and the copy dialog the window opens copies them under those bytes.
+TEST_F(SelectionPageTest, BigFiveNamesTickedOnThePageAreListedAndCopiedAsTheirBytes)
+{
+    const std::set<std::string> names = { "\xac\xdb\xa4\xf9.jpg", "\xb3\x5c\xa4\x41 \xa5\x40.jpg" };
+    for (const std::string& name : names)
+        test::WriteJpeg(folder + "/" + name, 10, 8);
+    const std::string out = temp.MakeFolder("out");
+    Start();
+    ClickAndSettle("document.TestForm.ChkBox[0].click()");
+    ClickAndSettle("document.TestForm.ChkBox[1].click()");
+    const SelectionList& list = form->SelectedPictures();
+    ASSERT_EQ(list.Count(), 2);
+    std::set<std::string> listed;
+    std::set<std::string> copies;
+    for (int row = 1; row <= list.Count(); ++row) {
+        listed.insert(list.At(row).name);
+        EXPECT_EQ(list.At(row).folder, folder);
+        EXPECT_EQ(EncodeFileBytes(form->SelectedGrid->Cell(0, row)), list.At(row).name);
+        copies.insert("000" + std::to_string(row) + "_" + list.At(row).name);
+    }
+    EXPECT_EQ(listed, names);
+
+    TCopyForm copy(list.Rows(), form.get());
+    copy.DirTXT->setText(QString::fromStdString(out));
+    copy.CopyBtn->click();
+    EXPECT_EQ(copy.MsgBox->toPlainText(), "");
+    EXPECT_EQ(test::FolderNames(out), copies);
+    EXPECT_EQ(test::ReadFile(out + "/0001_" + list.At(1).name), test::ReadFile(list.Path(1)));
 }
 
 } // namespace
