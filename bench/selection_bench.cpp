@@ -1,5 +1,6 @@
-// The selection list on the real grid: totals over 1,000 listed files (every
-// size read from disk), and adding a picture to a list of 10,000 rows.
+// The selection list: totals over 1,000 listed files (every size read from
+// disk), adding a picture to a list of 10,000 rows, and that add shown in the
+// real grid as the window shows it.
 //   build/bench/selection_bench
 #include "BenchFolder.h"
 #include "controls/StringGrid.h"
@@ -10,38 +11,48 @@
 
 namespace {
 
-void Fill(tavo::StringGrid& grid, const std::string& folder, int rows)
+tavo::SelectionList Listed(const std::string& folder, int rows)
 {
-    grid.SetColCount(3);
-    grid.SetRowCount(2);
-    tavo::WriteSelectionHeaders(grid);
+    tavo::SelectionList list;
     for (int i = 0; i < rows; ++i)
-        tavo::AddToSelection(grid, "file" + std::to_string(i) + (i % 10 == 0 ? ".jpg" : ".dat"), "1.0kb", folder);
+        list.Add({ "file" + std::to_string(i) + (i % 10 == 0 ? ".jpg" : ".dat"), folder, 1024 });
+    return list;
 }
 
 void BM_TotalsOf1000Files(benchmark::State& state)
 {
-    const std::string folder = BenchFolder(1000);
-    tavo::StringGrid grid;
-    Fill(grid, folder, 1000);
+    const tavo::SelectionList list = Listed(BenchFolder(1000), 1000);
     for (auto _ : state) {
-        const tavo::SelectionTotals totals = tavo::CountSelection(grid);
+        const tavo::SelectionTotals totals = tavo::CountSelection(list);
         benchmark::DoNotOptimize(totals.bytes);
     }
 }
 
 void BM_AddTo10000Rows(benchmark::State& state)
 {
-    tavo::StringGrid grid;
-    Fill(grid, "/bench", 10000);
+    tavo::SelectionList list = Listed("/bench", 10000);
     int added = 0;
     for (auto _ : state) {
-        // A new name each time: the whole list is searched, then one row grows.
-        benchmark::DoNotOptimize(tavo::AddToSelection(grid, "new" + std::to_string(added++) + ".jpg", "1.0kb", "/X"));
+        // A new name each time: looked up, then one row more.
+        benchmark::DoNotOptimize(list.Add({ "new" + std::to_string(added++) + ".jpg", "/X", 1024 }));
+    }
+}
+
+void BM_AddTo10000RowsShown(benchmark::State& state)
+{
+    tavo::SelectionList list = Listed("/bench", 10000);
+    tavo::StringGrid grid;
+    grid.SetColCount(3);
+    tavo::ShowSelection(grid, list);
+    int added = 0;
+    for (auto _ : state) {
+        list.Add({ "new" + std::to_string(added++) + ".jpg", "/X", 1024 });
+        tavo::ShowSelection(grid, list, list.Count());
     }
 }
 
 BENCHMARK(BM_TotalsOf1000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddTo10000Rows)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_AddTo10000RowsShown)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

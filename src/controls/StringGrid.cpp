@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QTableWidgetItem>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace tavo {
 
@@ -168,6 +169,27 @@ void StringGrid::Report(int col, int row)
     reportedCol_ = col;
     reportedRow_ = row;
     emit SelectCell(col, row);
+}
+
+void ShowSelection(StringGrid& grid, const SelectionList& list, int from)
+{
+    const int rows = std::max(2, list.Count() + 1);
+    if (rows > grid.RowCount())
+        grid.SetRowCount(rows);
+    for (int row = std::max(1, from); row < rows; ++row) {
+        const std::array<QString, 3> texts
+            = row <= list.Count() ? SelectionRowTexts(list.At(row)) : std::array<QString, 3>();
+        for (int col = 0; col < int(texts.size()); ++col)
+            grid.SetCell(col, row, texts[std::size_t(col)]);
+    }
+    grid.SetRowCount(rows);
+}
+
+void WriteSelectionHeaders(StringGrid& grid)
+{
+    const std::array<QString, 3> texts = SelectionHeaderTexts();
+    for (int col = 0; col < int(texts.size()); ++col)
+        grid.SetCell(col, 0, texts[std::size_t(col)]);
 }
 
 } // namespace tavo

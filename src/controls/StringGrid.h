@@ -11,7 +11,7 @@ namespace tavo {
 // (row 1 is the first body row). Whole rows are selected; nothing is edited.
 // SelectCell reports every change of the current cell (by the user, by the
 // program, or by itself when a shrinking row count moves the current row).
-class StringGrid : public QTableWidget, public SelectionCells {
+class StringGrid : public QTableWidget {
     Q_OBJECT
 
 public:
@@ -20,12 +20,12 @@ public:
     int ColCount() const;
     void SetColCount(int count);
     // Counts the header row too: a grid with a header and one body row has 2.
-    int RowCount() const override;
+    int RowCount() const;
     // At least 2 (the header and one body row), as with one fixed row.
-    void SetRowCount(int count) override;
+    void SetRowCount(int count);
 
-    QString Cell(int col, int row) const override;
-    void SetCell(int col, int row, const QString& text) override;
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString& text);
     void SetColWidth(int col, int width);
 
     // The current row, 1 or more (the header row is never current).
@@ -46,5 +46,13 @@ private:
     int reportedCol_ = 0;
     int reportedRow_ = 1;
 };
+
+// The selection list in a grid of three columns: a row per picture, or the
+// blank row of an empty list. The rows above `from` show theirs already.
+// The rows are written before the grid drops the ones left over, so a row it
+// then moves to and reports shows its picture.
+void ShowSelection(StringGrid& grid, const SelectionList& list, int from = 1);
+// The header row's texts.
+void WriteSelectionHeaders(StringGrid& grid);
 
 } // namespace tavo

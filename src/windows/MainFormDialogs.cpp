@@ -25,7 +25,7 @@ void TMainForm::SetupBtnClick()
 
 void TMainForm::CopyBtnClick()
 {
-    TCopyForm form(ReadSelection(*SelectedGrid), this);
+    TCopyForm form(Selection.Rows(), this);
     form.exec();
 }
 

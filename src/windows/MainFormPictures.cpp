@@ -310,8 +310,7 @@ void TMainForm::PVN90BtnClick()
 
 void TMainForm::SVOpenAppBtnClick()
 {
-    const QString path = SelectedGrid->Cell(2, SelectedRow) + QLatin1Char('/') + SelectedGrid->Cell(0, SelectedRow);
-    OpenInAssociatedProgram(EncodeFileBytes(path));
+    OpenInAssociatedProgram(SelectedPath());
 }
 
 void TMainForm::SVFitSizeBtnClick()

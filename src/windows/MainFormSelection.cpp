@@ -5,7 +5,6 @@
 #include "controls/PictureLoader.h"
 #include "controls/web/PageTicks.h"
 #include "core/base/FileText.h"
-#include "core/base/SizeText.h"
 #include "core/files/FileSize.h"
 #include "core/files/FolderEntries.h"
 #include "core/page/FolderPage.h"
@@ -23,7 +22,7 @@ void TMainForm::ConnectSelectionHandlers()
     connect(RemoveBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { RemoveBtnClick(); }));
     connect(ClearBtn, &QToolButton::clicked, this, GuardedSlot([this](bool) { ClearBtnClick(); }));
     Ticks = new PageTicks(
-        *IconView, [this](const std::vector<std::string>& paths) { return PathsInSelection(*SelectedGrid, paths); });
+        *IconView, [this](const std::vector<std::string>& paths) { return PathsInSelection(Selection, paths); });
 }
 
 void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
@@ -44,7 +43,7 @@ void TMainForm::IconViewBeforeNavigate2(const std::string& URL, bool& Cancel)
         PicLoader->Load(path);
         break;
     case PageAction::Add:
-        if (!AddToSelection(command.name, SizeText(FileSizeOf(path)), folder))
+        if (!AddToSelection(command.name, FileSizeOf(path), folder))
             ShowMessage(tr("所選項目已經在選取列表中。"));
         break;
     case PageAction::Remove:
@@ -69,34 +68,44 @@ void TMainForm::ViewFolderPicture(const std::string& name)
 
 void TMainForm::InitSelectionGrid()
 {
-    BlankSelectionCells(*SelectedGrid);
+    Selection.Clear();
     SelectedRow = 0;
-    SelectedGrid->SetRowCount(2);
+    ShowSelection(*SelectedGrid, Selection);
     WriteSelectionHeaders(*SelectedGrid);
 }
 
-bool TMainForm::AddToSelection(const std::string& name, const std::string& sizeText, const std::string& folder)
+bool TMainForm::AddToSelection(const std::string& name, std::int64_t size, const std::string& folder)
 {
-    if (!tavo::AddToSelection(*SelectedGrid, name, sizeText, folder))
+    if (!Selection.Add({ name, folder, size }))
         return false;
+    ShowSelection(*SelectedGrid, Selection, Selection.Count());
     UpdateSelectionTotals();
     return true;
 }
 
 void TMainForm::RemoveFromSelection(const std::string& name, const std::string& folder)
 {
-    tavo::RemoveFromSelection(*SelectedGrid, name, folder);
+    DeleteSelectionRow(Selection.Find(name, folder));
     UpdateSelectionTotals();
 }
 
 void TMainForm::DeleteSelectionRow(int row)
 {
-    tavo::DeleteSelectionRow(*SelectedGrid, row);
+    if (Selection.RemoveRow(row))
+        ShowSelection(*SelectedGrid, Selection, row);
+}
+
+std::string TMainForm::SelectedPath() const
+{
+    if (SelectedRow >= 1 && SelectedRow <= Selection.Count())
+        return Selection.Path(SelectedRow);
+    // No picture's row (the header row before a choice): the grid's texts.
+    return EncodeFileBytes(SelectedGrid->Cell(2, SelectedRow) + QLatin1Char('/') + SelectedGrid->Cell(0, SelectedRow));
 }
 
 void TMainForm::UpdateSelectionTotals()
 {
-    const SelectionTotals totals = CountSelection(*SelectedGrid);
+    const SelectionTotals totals = CountSelection(Selection);
     SelectedTotalFiles->setText(TotalFilesCaption(totals));
     SelectedTotalSizes->setText(TotalSizesCaption(totals));
     // Every change of the list ends here: the page's boxes follow it.
@@ -108,10 +117,11 @@ void TMainForm::SelectedGridSelectCell(int, int ARow)
     if (ARow <= 0)
         return;
     SelectedRow = ARow;
-    if (SelectedGrid->Cell(0, ARow).isEmpty())
+    // The blank row of an empty list.
+    if (ARow > Selection.Count())
         return;
     // The fit follows the load (SelectedViewLoaded).
-    PreviewLoader->Load(SelectionPath(*SelectedGrid, ARow));
+    PreviewLoader->Load(Selection.Path(ARow));
 }
 
 void TMainForm::RemoveBtnClick()

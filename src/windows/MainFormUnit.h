@@ -4,6 +4,7 @@
 #include "core/page/PageWalk.h"
 #include "core/page/ThumbnailPage.h"
 #include "core/pictures/ViewerKeys.h"
+#include "core/selection/SelectionList.h"
 #include "core/settings/SettingsFile.h"
 #include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
@@ -11,6 +12,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,7 +61,7 @@ public:
     // The selection list and the page commands (MainFormSelection.cpp).
     void IconViewBeforeNavigate2(const std::string& URL, bool& Cancel);
     void InitSelectionGrid();
-    bool AddToSelection(const std::string& name, const std::string& sizeText, const std::string& folder);
+    bool AddToSelection(const std::string& name, std::int64_t size, const std::string& folder);
     void RemoveFromSelection(const std::string& name, const std::string& folder);
     void DeleteSelectionRow(int row);
     void UpdateSelectionTotals();
@@ -67,6 +69,7 @@ public:
     void RemoveBtnClick();
     void ClearBtnClick();
     int SelectedRowNumber() const { return SelectedRow; }
+    const SelectionList& SelectedPictures() const { return Selection; }
 
     // The two dialogs (MainFormDialogs.cpp).
     void SetupBtnClick();
@@ -129,9 +132,14 @@ private:
     void ConnectPictureHandlers();
     void ConnectDialogHandlers();
     void ConnectSelectionHandlers();
+    // The path of the row SelectedRow names, which the preview's open button
+    // opens.
+    std::string SelectedPath() const;
 
     std::unique_ptr<tavo::PageLines> PageLines;
     ViewerSettings Viewer;
+    // The selection list; SelectedGrid shows it.
+    SelectionList Selection;
     int SelectedRow = 0;
     PageTicks* Ticks = nullptr;
     // Panel1's designed width: the splitter's place unless one is remembered.

@@ -216,7 +216,7 @@ TEST_F(HostileNamesTest, NamesShowExactlyInTheCaptionTheGridTheDialogsAndTheRepo
     }
     EXPECT_TRUE(messages.messages.empty());
 
-    TCopyForm copy(ReadSelection(*Controls(form).SelectedGrid));
+    TCopyForm copy(form->SelectedPictures().Rows());
     ASSERT_EQ(copy.FileList->count(), int(files.size()));
     for (int index = 0; index < int(files.size()); ++index)
         EXPECT_EQ(copy.FileList->item(index)->text(), DecodeFileBytes(files[std::size_t(index)].first));

@@ -133,9 +133,9 @@ TEST_F(MainFormDialogsTest, TheCopyDialogGetsTheListedRowsAndLeavesTheListAsItWa
     });
     EXPECT_TRUE(FolderNames(out).empty());
 
-    ASSERT_TRUE(form->AddToSelection("a.jpg", "1.0kb", x));
-    ASSERT_TRUE(form->AddToSelection("b.jpg", "1.0kb", y));
-    ASSERT_TRUE(form->AddToSelection("a.jpg", "1.0kb", y));
+    ASSERT_TRUE(form->AddToSelection("a.jpg", 1024, x));
+    ASSERT_TRUE(form->AddToSelection("b.jpg", 1024, y));
+    ASSERT_TRUE(form->AddToSelection("a.jpg", 1024, y));
     RunFrom<TCopyForm>(Controls(form).CopyBtn, [&](TCopyForm& dialog) {
         ASSERT_EQ(dialog.FileList->count(), 3);
         EXPECT_EQ(dialog.FileList->item(1)->text(), "b.jpg");

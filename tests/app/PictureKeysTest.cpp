@@ -460,7 +460,7 @@ TEST_F(PictureKeysTest, F11ShowsThePicturePageFullScreenAndEscapeComesBackThenGo
 TEST_F(PictureKeysTest, ThePreviewZoomsFitsAndTurnsByKeysAndLeavesTheWalkToTheList)
 {
     Start({ { "a.jpg", QSize(400, 200) }, { "b.jpg", QSize(300, 100) } });
-    ASSERT_TRUE(form->AddToSelection("b.jpg", "1.0kb", folder));
+    ASSERT_TRUE(form->AddToSelection("b.jpg", 1024, folder));
     Controls(form).TabSet1->SetTabIndex(2);
     form->SelectedGridSelectCell(0, 1);
     ASSERT_TRUE(test::WaitForPictures(*form));

@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 #include "support/Wait.h"
+#include "windows/CopyFormUnit.h"
 
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
 #include <unistd.h>
 
 namespace tavo {
@@ -117,12 +119,12 @@ TEST_F(SelectionPageTest, StartsEmptyAndClearAndRemoveKeepItConsistent)
     EXPECT_EQ(form->SelectedRowNumber(), 0);
 
     // Remove before any row was chosen changes nothing.
-    form->AddToSelection("a.jpg", "1.0kb", folder);
+    form->AddToSelection("a.jpg", 1024, folder);
     Controls(form).RemoveBtn->click();
     EXPECT_EQ(grid.Cell(0, 1), "a.jpg");
 
-    form->AddToSelection("b.jpg", "1.0kb", folder);
-    form->AddToSelection("c.jpg", "1.0kb", folder);
+    form->AddToSelection("b.jpg", 1024, folder);
+    form->AddToSelection("c.jpg", 1024, folder);
     EXPECT_EQ(Controls(form).SelectedTotalFiles->text(), QString::fromUtf8("現選取了 3 個檔案"));
     grid.SetRow(3);
     EXPECT_EQ(form->SelectedRowNumber(), 3);
@@ -149,8 +151,8 @@ TEST_F(SelectionPageTest, ChoosingTheRowOfADeletedFileReportsItAndKeepsTheRow)
     test::WriteJpeg(folder + "/a.jpg", 40, 30);
     test::WriteJpeg(folder + "/b.jpg", 20, 10);
     Start();
-    form->AddToSelection("a.jpg", "1.0kb", folder);
-    form->AddToSelection("b.jpg", "1.0kb", folder);
+    form->AddToSelection("a.jpg", 1024, folder);
+    form->AddToSelection("b.jpg", 1024, folder);
     Controls(form).SelectedGrid->SetRow(2);
     ASSERT_TRUE(test::WaitForPictures(*form));
     ASSERT_EQ(Controls(form).SelectedView->Picture().size(), QSize(20, 10));
@@ -227,8 +229,8 @@ TEST_F(SelectionPageTest, ListedPicturesShowTickedAndRaiseNoCommand)
     // Listed from this folder by their names, one in another case, and one
     // from another folder that shares a name with a picture here.
     for (const std::string& name : { names[0], names[3], std::string("plain2.JPG") })
-        ASSERT_TRUE(form->AddToSelection(name, "1.0kb", folder));
-    ASSERT_TRUE(form->AddToSelection("100% a%20b.jpg", "1.0kb", other));
+        ASSERT_TRUE(form->AddToSelection(name, 1024, folder));
+    ASSERT_TRUE(form->AddToSelection("100% a%20b.jpg", 1024, other));
     const QString listed = Expected({ names[0], names[3], names[5] });
     ASSERT_TRUE(WaitFor([&] { return Ticks() == listed; })) << Ticks().toStdString();
 
@@ -276,7 +278,7 @@ TEST_F(SelectionPageTest, APictureTheBigPageStillHoldsBackShowsItsTick)
     test::WriteJpeg(small + "/one.jpg", 10, 8);
     temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + small + "\n");
     Start();
-    ASSERT_TRUE(form->AddToSelection(name, "1.0kb", folder));
+    ASSERT_TRUE(form->AddToSelection(name, 1024, folder));
     Controls(form).DirectoryListBox1->SetDirectory(folder);
     const QString last = QString("document.getElementsByName('ChkBox')[%1].checked").arg(pictures - 1);
     ASSERT_TRUE(WaitFor([&] { return Js(last).toBool(); }));
@@ -310,6 +312,37 @@ TEST_F(SelectionPageTest, HostileNamesRoundTripIntoTheListAndThePreview)
         EXPECT_EQ(Controls(form).SelectedView->Picture().width(), 10 + int(it - names.begin())) << name;
     }
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// Big5 names, which are no UTF-8, ticked on the page: the list keeps their
+// bytes, and the copy dialog the window opens copies them under those bytes.
+TEST_F(SelectionPageTest, BigFiveNamesTickedOnThePageAreListedAndCopiedAsTheirBytes)
+{
+    const std::set<std::string> names = { "\xac\xdb\xa4\xf9.jpg", "\xb3\x5c\xa4\x41 \xa5\x40.jpg" };
+    for (const std::string& name : names)
+        test::WriteJpeg(folder + "/" + name, 10, 8);
+    const std::string out = temp.MakeFolder("out");
+    Start();
+    ClickAndSettle("document.TestForm.ChkBox[0].click()");
+    ClickAndSettle("document.TestForm.ChkBox[1].click()");
+    const SelectionList& list = form->SelectedPictures();
+    ASSERT_EQ(list.Count(), 2);
+    std::set<std::string> listed;
+    std::set<std::string> copies;
+    for (int row = 1; row <= list.Count(); ++row) {
+        listed.insert(list.At(row).name);
+        EXPECT_EQ(list.At(row).folder, folder);
+        EXPECT_EQ(EncodeFileBytes(Controls(form).SelectedGrid->Cell(0, row)), list.At(row).name);
+        copies.insert("000" + std::to_string(row) + "_" + list.At(row).name);
+    }
+    EXPECT_EQ(listed, names);
+
+    TCopyForm copy(list.Rows(), form.get());
+    copy.DirTXT->setText(QString::fromStdString(out));
+    copy.CopyBtn->click();
+    EXPECT_EQ(copy.MsgBox->toPlainText(), "");
+    EXPECT_EQ(test::FolderNames(out), copies);
+    EXPECT_EQ(test::ReadFile(out + "/0001_" + list.At(1).name), test::ReadFile(list.Path(1)));
 }
 
 } // namespace

@@ -308,6 +308,34 @@ TEST_F(CopyFormTest, FolderTextsThatCopyNothing)
     EXPECT_TRUE(FolderNames(out).empty());
 }
 
+// Big5 names, which are no UTF-8, in a Big5 folder: the list's bytes reach
+// the copy as they are, so each copy has its picture's name byte for byte.
+TEST_F(CopyFormTest, BigFiveNamesFromTheListAreCopiedUnderTheirOwnBytes)
+{
+    const std::string folder = temp.MakeFolder("\xb7\xd3\xa4\xf9");
+    const std::string names[] = { "\xac\xdb\xa4\xf9.jpg", "\xb3\x5c\xa4\x41.jpg", "\xa5\x40 \xa4\x61.jpg" };
+    SelectionList list;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        test::WriteJpeg(folder + "/" + names[i], 4 + int(i), 2);
+        ASSERT_TRUE(list.Add({ names[i], folder, 1 })) << i;
+    }
+    selection = list.Rows();
+    RunDialog([&](TCopyForm& dialog) {
+        ASSERT_EQ(dialog.FileList->count(), 3);
+        dialog.DirTXT->setText(QString::fromStdString(out));
+        dialog.CopyBtn->click();
+        EXPECT_EQ(dialog.MsgBox->toPlainText(), "");
+    });
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        expected.insert("000" + std::to_string(i + 1) + "_" + names[i]);
+    EXPECT_EQ(FolderNames(out), expected);
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(ReadFile(out + "/000" + std::to_string(i + 1) + "_" + names[i]), ReadFile(folder + "/" + names[i]))
+            << i;
+    EXPECT_EQ(Messages(), (std::vector<QString> { "複製完成！" }));
+}
+
 TEST_F(CopyFormTest, AnEmptySelectionCopiesNothingAndCloses)
 {
     Select({});

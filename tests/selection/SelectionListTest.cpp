@@ -1,6 +1,7 @@
 #include "core/selection/SelectionList.h"
 
 #include "controls/StringGrid.h"
+#include "core/base/FileText.h"
 #include "core/base/SizeText.h"
 #include "core/files/FileSize.h"
 #include "core/files/FolderEntries.h"
@@ -9,19 +10,41 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 namespace tavo {
 namespace {
 
-// A grid laid out as the main window's: three columns, header and blank row.
+// The list, and a grid laid out as the main window's that shows it:
+// three columns, header and blank row.
 class SelectionListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         grid.SetColCount(3);
         grid.SetRowCount(2);
+        ShowSelection(grid, list);
         WriteSelectionHeaders(grid);
+    }
+
+    // The list changed, then the whole of it shown again.
+    bool AddToSelection(const std::string& name, std::int64_t size, const std::string& folder)
+    {
+        const bool added = list.Add({ name, folder, size });
+        ShowSelection(grid, list);
+        return added;
+    }
+    void RemoveFromSelection(const std::string& name, const std::string& folder)
+    {
+        list.Remove(name, folder);
+        ShowSelection(grid, list);
+    }
+    void DeleteSelectionRow(int row)
+    {
+        list.RemoveRow(row);
+        ShowSelection(grid, list);
     }
 
     std::vector<std::string> Rows() const
@@ -32,6 +55,7 @@ protected:
         return rows;
     }
 
+    SelectionList list;
     StringGrid grid;
 };
 
@@ -54,7 +78,7 @@ TEST_F(SelectionListTest, AddsIntoTheBlankRowThenAppendsAndRefusesWhatIsListed)
         { "a.jpg", "/x", true, { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "a.jpg|1.0kb|/Y", "a.jpg|1.0kb|/x" } },
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(AddToSelection(grid, step.name, "1.0kb", step.folder), step.added) << step.name << step.folder;
+        EXPECT_EQ(AddToSelection(step.name, 1024, step.folder), step.added) << step.name << step.folder;
         EXPECT_EQ(Rows(), step.rows) << step.name << step.folder;
     }
     EXPECT_EQ(grid.Cell(0, 0), QString::fromUtf8("檔案名稱"));
@@ -62,14 +86,14 @@ TEST_F(SelectionListTest, AddsIntoTheBlankRowThenAppendsAndRefusesWhatIsListed)
 
 TEST_F(SelectionListTest, ComparesNamesByWholeCharactersWithoutCase)
 {
-    ASSERT_TRUE(AddToSelection(grid, "相片Photo.jpg", "1.0kb", "/X"));
-    EXPECT_FALSE(AddToSelection(grid, "相片PHOTO.JPG", "1.0kb", "/X"));
-    EXPECT_EQ(FindInSelection(grid, "相片photo.jpg", "/X"), 1);
+    ASSERT_TRUE(AddToSelection("相片Photo.jpg", 1024, "/X"));
+    EXPECT_FALSE(AddToSelection("相片PHOTO.JPG", 1024, "/X"));
+    EXPECT_EQ(list.Find("相片photo.jpg", "/X"), 1);
     // Different characters that share bytes are different names.
-    EXPECT_EQ(FindInSelection(grid, "相片Photo.jpg\xff", "/X"), 0);
-    EXPECT_TRUE(AddToSelection(grid, "\xe7\x9b\xb8\xe7\x89\x88photo.jpg", "1.0kb", "/X"));
+    EXPECT_EQ(list.Find("相片Photo.jpg\xff", "/X"), 0);
+    EXPECT_TRUE(AddToSelection("\xe7\x9b\xb8\xe7\x89\x88photo.jpg", 1024, "/X"));
     // Folders match byte for byte.
-    EXPECT_EQ(FindInSelection(grid, "相片Photo.jpg", "/x"), 0);
+    EXPECT_EQ(list.Find("相片Photo.jpg", "/x"), 0);
 }
 
 TEST_F(SelectionListTest, PathsAreFoundInTheListAsOneByOneLookUpsFindThem)
@@ -83,9 +107,7 @@ TEST_F(SelectionListTest, PathsAreFoundInTheListAsOneByOneLookUpsFindThem)
         { "b.jpg", "/Y" },
     };
     for (const auto& [name, folder] : rows)
-        ASSERT_TRUE(AddToSelection(grid, name, "1.0kb", folder));
-    // A blank row in the middle of the list names nothing.
-    grid.SetRowCount(grid.RowCount() + 1);
+        ASSERT_TRUE(AddToSelection(name, 1024, folder));
     const std::pair<const char*, const char*> asked[] = {
         { "a.jpg", "/X" },
         { "A.JPG", "/X" },
@@ -106,10 +128,10 @@ TEST_F(SelectionListTest, PathsAreFoundInTheListAsOneByOneLookUpsFindThem)
     for (const auto& [name, folder] : asked)
         paths.push_back(JoinPath(folder, name));
     paths.push_back("no folder at all");
-    const std::vector<bool> found = PathsInSelection(grid, paths);
+    const std::vector<bool> found = PathsInSelection(list, paths);
     ASSERT_EQ(found.size(), paths.size());
     for (std::size_t i = 0; i < std::size(asked); ++i)
-        EXPECT_EQ(found[i], FindInSelection(grid, asked[i].first, asked[i].second) != 0) << paths[i];
+        EXPECT_EQ(found[i], list.Find(asked[i].first, asked[i].second) != 0) << paths[i];
     EXPECT_FALSE(found.back());
     // The table holds both answers.
     EXPECT_EQ(std::count(found.begin(), found.end(), true), 9);
@@ -118,17 +140,17 @@ TEST_F(SelectionListTest, PathsAreFoundInTheListAsOneByOneLookUpsFindThem)
 TEST_F(SelectionListTest, RemovesAndDeletesRows)
 {
     for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
-        AddToSelection(grid, name, "1.0kb", "/X");
-    RemoveFromSelection(grid, "B.jpg", "/X");
+        AddToSelection(name, 1024, "/X");
+    RemoveFromSelection("B.jpg", "/X");
     EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X", "c.jpg|1.0kb|/X" }));
-    RemoveFromSelection(grid, "c.jpg", "/Y");
+    RemoveFromSelection("c.jpg", "/Y");
     EXPECT_EQ(grid.RowCount(), 3);
 
-    DeleteSelectionRow(grid, 0);
-    DeleteSelectionRow(grid, 3);
+    DeleteSelectionRow(0);
+    DeleteSelectionRow(3);
     EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X", "c.jpg|1.0kb|/X" }));
-    DeleteSelectionRow(grid, 2);
-    DeleteSelectionRow(grid, 1);
+    DeleteSelectionRow(2);
+    DeleteSelectionRow(1);
     // The only picture's row is blanked, not removed.
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(Rows(), (std::vector<std::string> { "||" }));
@@ -137,25 +159,24 @@ TEST_F(SelectionListTest, RemovesAndDeletesRows)
 
 TEST_F(SelectionListTest, AListedPictureBelowAnotherOfItsNameCanBeRemoved)
 {
-    AddToSelection(grid, "a.jpg", "1.0kb", "/X");
-    AddToSelection(grid, "a.jpg", "1.0kb", "/Y");
-    RemoveFromSelection(grid, "a.jpg", "/Y");
+    AddToSelection("a.jpg", 1024, "/X");
+    AddToSelection("a.jpg", 1024, "/Y");
+    RemoveFromSelection("a.jpg", "/Y");
     EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X" }));
 }
 
 TEST_F(SelectionListTest, ReadsTheListedRowsWithTheirNumbersAndBytes)
 {
-    SelectionRows listed = ReadSelection(grid);
+    SelectionRows listed = list.Rows();
     EXPECT_EQ(listed.rowCount, 2);
     EXPECT_TRUE(listed.rows.empty()) << "the blank row lists nothing";
 
     // Bytes that are no UTF-8 come back as they went in.
-    AddToSelection(grid, "a.jpg", "1.0kb", "/X");
-    AddToSelection(grid, "\xff\xfe.jpg", "1.0kb", "/Y\xa4");
-    AddToSelection(grid, "a.jpg", "1.0kb", "/Y\xa4");
-    grid.SetRowCount(5);
-    listed = ReadSelection(grid);
-    EXPECT_EQ(listed.rowCount, 5);
+    AddToSelection("a.jpg", 1024, "/X");
+    AddToSelection("\xff\xfe.jpg", 1024, "/Y\xa4");
+    AddToSelection("a.jpg", 1024, "/Y\xa4");
+    listed = list.Rows();
+    EXPECT_EQ(listed.rowCount, 4);
     ASSERT_EQ(listed.rows.size(), 3u);
     const SelectionRow expected[] = { { 1, "a.jpg", "/X" }, { 2, "\xff\xfe.jpg", "/Y\xa4" }, { 3, "a.jpg", "/Y\xa4" } };
     for (std::size_t i = 0; i < 3; ++i) {
@@ -170,15 +191,15 @@ TEST_F(SelectionListTest, TotalsReadEverySizeFromDisk)
     test::TempFolder temp;
     temp.WriteFile("a.jpg", std::string(1048576, 'x'));
     temp.WriteFile("b.jpg", std::string(524288, 'x'));
-    AddToSelection(grid, "a.jpg", "1024.0kb", temp.Path());
-    AddToSelection(grid, "b.jpg", "512.0kb", temp.Path());
-    AddToSelection(grid, "gone.jpg", "3.0kb", temp.Path());
-    SelectionTotals totals = CountSelection(grid);
+    AddToSelection("a.jpg", 1048576, temp.Path());
+    AddToSelection("b.jpg", 524288, temp.Path());
+    AddToSelection("gone.jpg", 3072, temp.Path());
+    SelectionTotals totals = CountSelection(list);
     EXPECT_EQ(TotalFilesCaption(totals), QString::fromUtf8("現選取了 3 個檔案"));
     EXPECT_EQ(TotalSizesCaption(totals), QString::fromUtf8("大小： 1.5Mb"));
 
     temp.WriteFile("b.jpg", "");
-    totals = CountSelection(grid);
+    totals = CountSelection(list);
     EXPECT_EQ(TotalSizesCaption(totals), QString::fromUtf8("大小： 1.0Mb"));
     EXPECT_EQ(TotalFilesCaption(SelectionTotals()), QString::fromUtf8("現選取了 0 個檔案"));
     EXPECT_EQ(TotalSizesCaption(SelectionTotals()), QString::fromUtf8("大小： 0.0Mb"));
@@ -193,13 +214,88 @@ TEST_F(SelectionListTest, RowsAndTotalsOfPicturesOfGigabytes)
     for (const auto& [name, size] : files) {
         const std::string path = temp.WriteFile(name, "");
         ASSERT_EQ(truncate(path.c_str(), size), 0) << name;
-        ASSERT_TRUE(AddToSelection(grid, name, SizeText(FileSizeOf(path)), temp.Path()));
+        ASSERT_TRUE(AddToSelection(name, FileSizeOf(path), temp.Path()));
     }
     EXPECT_EQ(Rows(),
         (std::vector<std::string> { "three.jpg|3145728.0kb|" + temp.Path(), "five.jpg|5242880.0kb|" + temp.Path() }));
-    const SelectionTotals totals = CountSelection(grid);
+    const SelectionTotals totals = CountSelection(list);
     EXPECT_EQ(totals.bytes, std::int64_t(8) << 30);
     EXPECT_EQ(TotalSizesCaption(totals), QString::fromUtf8("大小： 8192.0Mb"));
+}
+
+TEST_F(SelectionListTest, LookUpsFollowRowsThatGoAndCome)
+{
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg" })
+        ASSERT_TRUE(list.Add({ name, "/X", 1 }));
+    EXPECT_EQ(list.Remove("B.JPG", "/X"), 2);
+    EXPECT_EQ(list.Remove("b.jpg", "/X"), 0);
+    EXPECT_FALSE(list.RemoveRow(0));
+    EXPECT_FALSE(list.RemoveRow(4));
+    ASSERT_TRUE(list.RemoveRow(1));
+    // c and d moved up; a and b may come again, at the end.
+    EXPECT_EQ(list.Find("c.jpg", "/X"), 1);
+    EXPECT_EQ(list.Find("d.jpg", "/X"), 2);
+    EXPECT_EQ(list.Find("a.jpg", "/X"), 0);
+    EXPECT_TRUE(list.Add({ "b.jpg", "/X", 2 }));
+    EXPECT_TRUE(list.Add({ "A.jpg", "/X", 3 }));
+    EXPECT_EQ(list.Find("a.JPG", "/X"), 4);
+    EXPECT_EQ(list.At(4).name, "A.jpg");
+    EXPECT_EQ(list.At(4).size, 3);
+    EXPECT_EQ(PathsInSelection(list, { "/X/a.jpg", "/X/B.jpg", "/X/c.jpg" }), (std::vector<bool> { true, true, true }));
+    EXPECT_THROW(list.At(5), std::out_of_range);
+
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(PathsInSelection(list, { "/X/c.jpg" }), std::vector<bool> { false });
+    EXPECT_TRUE(list.Add({ "c.jpg", "/X", 1 }));
+    EXPECT_EQ(list.Rows().rowCount, 2);
+}
+
+// Big5 names, which are no UTF-8, with trail bytes a backslash and a letter.
+TEST_F(SelectionListTest, NamesAndFoldersKeepTheirBytes)
+{
+    const std::string name = "\xac\xdb\xa4\xf9 \xb3\x5c\xa4\x41.jpg";
+    const std::string folder = "/\xb7\xd3\xa4\xf9";
+    ASSERT_TRUE(AddToSelection(name, 2048, folder));
+    EXPECT_EQ(list.At(1).name, name);
+    EXPECT_EQ(list.At(1).folder, folder);
+    EXPECT_EQ(list.Path(1), folder + "/" + name);
+    EXPECT_EQ(list.Find(name, folder), 1);
+    EXPECT_EQ(PathsInSelection(list, { folder + "/" + name }), std::vector<bool> { true });
+    const SelectionRows rows = list.Rows();
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].name, name);
+    EXPECT_EQ(rows.rows[0].folder, folder);
+    // The grid shows the text of those bytes, which loses none of them.
+    EXPECT_EQ(EncodeFileBytes(grid.Cell(0, 1)), name);
+    EXPECT_EQ(grid.Cell(1, 1), "2.0kb");
+    EXPECT_EQ(EncodeFileBytes(grid.Cell(2, 1)), folder);
+}
+
+// The window shows a change from its first changed row on. A shrinking grid
+// moves its current row up and reports it: that row shows its picture then.
+TEST_F(SelectionListTest, AShrinkingGridReportsARowThatShowsItsPicture)
+{
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" }) {
+        ASSERT_TRUE(list.Add({ name, "/X", 1024 }));
+        ShowSelection(grid, list, list.Count());
+    }
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "a.jpg|1.0kb|/X", "b.jpg|1.0kb|/X", "c.jpg|1.0kb|/X" }));
+    grid.SetRow(3);
+    std::vector<std::pair<int, QString>> reports;
+    QObject::connect(
+        &grid, &StringGrid::SelectCell, [&](int, int row) { reports.emplace_back(row, grid.Cell(0, row)); });
+    ASSERT_TRUE(list.RemoveRow(1));
+    ShowSelection(grid, list, 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "b.jpg|1.0kb|/X", "c.jpg|1.0kb|/X" }));
+    EXPECT_EQ(reports, (std::vector<std::pair<int, QString>> { { 2, "c.jpg" } }));
+
+    // The last picture gone: the blank row, reported as it stands.
+    list.Clear();
+    ShowSelection(grid, list, 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string> { "||" }));
+    EXPECT_EQ(reports.back(), (std::pair<int, QString> { 1, QString() }));
+    EXPECT_EQ(grid.Cell(0, 0), QString::fromUtf8("檔案名稱"));
 }
 
 TEST(SelectionSizeText, OneDecimalAndNoBlanks)

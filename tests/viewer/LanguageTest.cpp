@@ -116,7 +116,7 @@ std::map<QString, QString> TextsIn(const char* locale, const std::string& folder
     AddShownTexts(*form, QStringLiteral("main"), texts);
     TINIForm settings(form->Settings(), form.get());
     AddShownTexts(settings, QStringLiteral("settings"), texts);
-    TCopyForm copy(ReadSelection(*Controls(form).SelectedGrid), form.get());
+    TCopyForm copy(form->SelectedPictures().Rows(), form.get());
     AddShownTexts(copy, QStringLiteral("copy"), texts);
     // Qt's own buttons, as its dialogs show them.
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -209,7 +209,7 @@ TEST(LanguageTest, MessagesSpeakTheLanguageAndKeepTheirNames)
     } cases[] = {
         { "missing copy folder",
             [&] {
-                TCopyForm dialog(ReadSelection(*Controls(form).SelectedGrid), form.get());
+                TCopyForm dialog(form->SelectedPictures().Rows(), form.get());
                 dialog.DirTXT->setText(DecodeFileBytes(missing));
                 dialog.CopyBtn->click();
             },

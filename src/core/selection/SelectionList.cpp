@@ -6,127 +6,122 @@
 #include "core/files/FolderEntries.h"
 
 #include <QCoreApplication>
-#include <QHash>
-#include <QSet>
-#include <cstdio>
+#include <algorithm>
 
 namespace tavo {
 namespace {
 
-enum Column { NameColumn = 0, SizeColumn = 1, FolderColumn = 2, Columns = 3 };
+// Folded as the case-blind comparison folds, one character at a time; a name
+// holds no "/", so the last one parts the two.
+QString KeyOf(const std::string& folder, const std::string& name)
+{
+    return DecodeFileBytes(folder) + QLatin1Char('/') + DecodeFileBytes(name).toCaseFolded();
+}
 
 } // namespace
 
-int FindInSelection(const SelectionCells& cells, const std::string& name, const std::string& folder)
+bool SelectionList::Add(SelectedPicture picture)
 {
-    const QString wantedName = DecodeFileBytes(name);
-    const QString wantedFolder = DecodeFileBytes(folder);
-    for (int row = 1; row < cells.RowCount(); ++row) {
-        if (cells.Cell(NameColumn, row).compare(wantedName, Qt::CaseInsensitive) == 0
-            && cells.Cell(FolderColumn, row) == wantedFolder)
-            return row;
-    }
-    return 0;
+    QString key = KeyOf(picture.folder, picture.name);
+    if (listed_.contains(key))
+        return false;
+    listed_.insert(key);
+    keys_.push_back(std::move(key));
+    pictures_.push_back(std::move(picture));
+    return true;
 }
 
-std::vector<bool> PathsInSelection(const SelectionCells& cells, const std::vector<std::string>& paths)
+int SelectionList::Remove(const std::string& name, const std::string& folder)
 {
-    // Folded as the case-blind comparison folds, one character at a time.
-    QHash<QString, QSet<QString>> listed;
-    for (int row = 1; row < cells.RowCount(); ++row) {
-        const QString name = cells.Cell(NameColumn, row);
-        if (!name.isEmpty())
-            listed[cells.Cell(FolderColumn, row)].insert(name.toCaseFolded());
-    }
+    const int row = Find(name, folder);
+    RemoveRow(row);
+    return row;
+}
+
+bool SelectionList::RemoveRow(int row)
+{
+    if (row < 1 || row > Count())
+        return false;
+    const auto index = static_cast<std::size_t>(row - 1);
+    listed_.remove(keys_[index]);
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
+    pictures_.erase(pictures_.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+void SelectionList::Clear()
+{
+    keys_.clear();
+    listed_.clear();
+    pictures_.clear();
+}
+
+const SelectedPicture& SelectionList::At(int row) const
+{
+    // A row the list does not have is a fault of the caller's: out_of_range.
+    return pictures_.at(static_cast<std::size_t>(row - 1));
+}
+
+int SelectionList::Find(const std::string& name, const std::string& folder) const
+{
+    const QString key = KeyOf(folder, name);
+    if (!listed_.contains(key))
+        return 0;
+    return static_cast<int>(std::find(keys_.begin(), keys_.end(), key) - keys_.begin()) + 1;
+}
+
+std::string SelectionList::Path(int row) const
+{
+    const SelectedPicture& picture = At(row);
+    return JoinPath(picture.folder, picture.name);
+}
+
+SelectionRows SelectionList::Rows() const
+{
+    SelectionRows rows;
+    rows.rowCount = std::max(2, Count() + 1);
+    rows.rows.reserve(pictures_.size());
+    for (int row = 1; row <= Count(); ++row)
+        rows.rows.push_back({ row, At(row).name, At(row).folder });
+    return rows;
+}
+
+bool SelectionList::Holds(const std::string& folder, const std::string& name) const
+{
+    return listed_.contains(KeyOf(folder, name));
+}
+
+std::vector<bool> PathsInSelection(const SelectionList& list, const std::vector<std::string>& paths)
+{
     std::vector<bool> found;
     found.reserve(paths.size());
     for (const std::string& path : paths) {
         // JoinPath's inverse: a name holds no "/".
         const std::size_t slash = path.rfind('/');
-        const auto names
-            = slash == std::string::npos ? listed.constEnd() : listed.constFind(DecodeFileBytes(path.substr(0, slash)));
-        found.push_back(
-            names != listed.constEnd() && names->contains(DecodeFileBytes(path.substr(slash + 1)).toCaseFolded()));
+        found.push_back(slash != std::string::npos && list.Holds(path.substr(0, slash), path.substr(slash + 1)));
     }
     return found;
 }
 
-bool AddToSelection(
-    SelectionCells& cells, const std::string& name, const std::string& sizeText, const std::string& folder)
+std::array<QString, 3> SelectionHeaderTexts()
 {
-    if (FindInSelection(cells, name, folder) != 0)
-        return false;
-    if (!cells.Cell(NameColumn, cells.RowCount() - 1).isEmpty())
-        cells.SetRowCount(cells.RowCount() + 1);
-    const int last = cells.RowCount() - 1;
-    cells.SetCell(NameColumn, last, DecodeFileBytes(name));
-    cells.SetCell(SizeColumn, last, QString::fromStdString(sizeText));
-    cells.SetCell(FolderColumn, last, DecodeFileBytes(folder));
-    return true;
+    return { QCoreApplication::translate("SelectionList", "檔案名稱"),
+        QCoreApplication::translate("SelectionList", "大小"),
+        QCoreApplication::translate("SelectionList", "所在路徑") };
 }
 
-void RemoveFromSelection(SelectionCells& cells, const std::string& name, const std::string& folder)
+std::array<QString, 3> SelectionRowTexts(const SelectedPicture& picture)
 {
-    if (const int row = FindInSelection(cells, name, folder))
-        DeleteSelectionRow(cells, row);
+    return { DecodeFileBytes(picture.name), QString::fromStdString(SizeText(picture.size)),
+        DecodeFileBytes(picture.folder) };
 }
 
-void DeleteSelectionRow(SelectionCells& cells, int row)
-{
-    if (row < 1 || row >= cells.RowCount())
-        return;
-    if (cells.RowCount() > 2) {
-        for (int below = row; below + 1 < cells.RowCount(); ++below) {
-            for (int col = 0; col < Columns; ++col)
-                cells.SetCell(col, below, cells.Cell(col, below + 1));
-        }
-        cells.SetRowCount(cells.RowCount() - 1);
-    } else {
-        for (int col = 0; col < Columns; ++col)
-            cells.SetCell(col, row, QString());
-    }
-}
-
-void BlankSelectionCells(SelectionCells& cells)
-{
-    for (int row = 0; row < cells.RowCount(); ++row) {
-        for (int col = 0; col < Columns; ++col)
-            cells.SetCell(col, row, QString());
-    }
-}
-
-void WriteSelectionHeaders(SelectionCells& cells)
-{
-    cells.SetCell(NameColumn, 0, QCoreApplication::translate("SelectionList", "檔案名稱"));
-    cells.SetCell(SizeColumn, 0, QCoreApplication::translate("SelectionList", "大小"));
-    cells.SetCell(FolderColumn, 0, QCoreApplication::translate("SelectionList", "所在路徑"));
-}
-
-std::string SelectionPath(const SelectionCells& cells, int row)
-{
-    return JoinPath(EncodeFileBytes(cells.Cell(FolderColumn, row)), EncodeFileBytes(cells.Cell(NameColumn, row)));
-}
-
-SelectionRows ReadSelection(const SelectionCells& cells)
-{
-    SelectionRows listed;
-    listed.rowCount = cells.RowCount();
-    for (int row = 1; row < cells.RowCount(); ++row) {
-        const QString name = cells.Cell(NameColumn, row);
-        if (!name.isEmpty())
-            listed.rows.push_back({ row, EncodeFileBytes(name), EncodeFileBytes(cells.Cell(FolderColumn, row)) });
-    }
-    return listed;
-}
-
-SelectionTotals CountSelection(const SelectionCells& cells)
+SelectionTotals CountSelection(const SelectionList& list)
 {
     SelectionTotals totals;
-    for (int row = 1; row < cells.RowCount(); ++row) {
-        if (cells.Cell(NameColumn, row).isEmpty())
-            continue;
+    for (int row = 1; row <= list.Count(); ++row) {
         ++totals.files;
-        totals.bytes += FileSizeOf(SelectionPath(cells, row));
+        totals.bytes += FileSizeOf(list.Path(row));
     }
     return totals;
 }
