@@ -94,6 +94,12 @@ TEST_F(SelectionListTest, ComparesNamesByWholeCharactersWithoutCase)
     EXPECT_TRUE(AddToSelection("\xe7\x9b\xb8\xe7\x89\x88photo.jpg", 1024, "/X"));
     // Folders match byte for byte.
     EXPECT_EQ(list.Find("相片Photo.jpg", "/x"), 0);
+    // A Big5 name's second bytes are no letters: two files, not one. Its
+    // letters of their own still fold.
+    ASSERT_TRUE(AddToSelection("\xb3\x5c\xa4\x41 Trip.jpg", 1024, "/X"));
+    EXPECT_TRUE(AddToSelection("\xb3\x5c\xa4\x61 Trip.jpg", 1024, "/X"));
+    EXPECT_FALSE(AddToSelection("\xb3\x5c\xa4\x41 TRIP.JPG", 1024, "/X"));
+    EXPECT_EQ(list.Find("\xb3\x5c\xa4\x61 trip.jpg", "/X"), list.Count());
 }
 
 TEST_F(SelectionListTest, PathsAreFoundInTheListAsOneByOneLookUpsFindThem)

@@ -11,11 +11,47 @@
 namespace tavo {
 namespace {
 
-// Folded as the case-blind comparison folds, one character at a time; a name
-// holds no "/", so the last one parts the two.
+bool IsBig5Trail(unsigned char byte)
+{
+    return (byte >= 0x40 && byte <= 0x7e) || (byte >= 0xa1 && byte <= 0xfe);
+}
+
+// The name folded as the case-blind comparison folds, one character at a
+// time. Bytes that are no UTF-8 stay as they are, and so does the byte after
+// a Big5 lead byte: its second byte is no letter of its own, even where it
+// reads as one ("\xa4\x41" and "\xa4\x61" are two characters).
+QString FoldedName(const std::string& name)
+{
+    QString folded;
+    folded.reserve(qsizetype(name.size()));
+    std::size_t run = 0;
+    const auto foldRun = [&](std::size_t end) {
+        if (end > run)
+            folded += QString::fromUtf8(name.data() + run, qsizetype(end - run)).toCaseFolded();
+    };
+    for (std::size_t at = 0; at < name.size();) {
+        char32_t codePoint = 0;
+        const int length = DecodeUtf8At(name, at, codePoint);
+        if (length > 0) {
+            at += std::size_t(length);
+            continue;
+        }
+        foldRun(at);
+        const auto lead = static_cast<unsigned char>(name[at]);
+        std::size_t end = at + 1;
+        if (lead >= 0x81 && lead <= 0xfe && end < name.size() && IsBig5Trail(static_cast<unsigned char>(name[end])))
+            ++end;
+        folded += DecodeFileBytes(name.substr(at, end - at));
+        at = run = end;
+    }
+    foldRun(name.size());
+    return folded;
+}
+
+// A name holds no "/", so the last one parts the two.
 QString KeyOf(const std::string& folder, const std::string& name)
 {
-    return DecodeFileBytes(folder) + QLatin1Char('/') + DecodeFileBytes(name).toCaseFolded();
+    return DecodeFileBytes(folder) + QLatin1Char('/') + FoldedName(name);
 }
 
 } // namespace
