@@ -6,24 +6,10 @@
 #include "core/base/Big5.h"
 #include "core/base/FileText.h"
 
-#include <iconv.h>
+#include <algorithm>
+#include <optional>
 
 namespace {
-
-std::string FromBig5(const std::string& big5)
-{
-    static const iconv_t handle = iconv_open("UTF-8", "CP950");
-    tavo::fuzz::Check(handle != reinterpret_cast<iconv_t>(-1), "a CP950 decoder");
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    std::string utf8(big5.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(big5.data());
-    std::size_t inLeft = big5.size();
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    tavo::fuzz::Check(iconv(handle, &in, &inLeft, &out, &outLeft) != std::size_t(-1), "the page's bytes are CP950");
-    utf8.resize(utf8.size() - outLeft);
-    return utf8;
-}
 
 // "&#N;" as the character N.
 std::string WithReferencesRead(const std::string& text)
@@ -61,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     page += text;
     encoder.EncodeFrom(page, 3);
     fuzz::Check(page.compare(0, 3, "<p>") == 0, "what comes before stays");
-    fuzz::Check(WithReferencesRead(FromBig5(page.substr(3))) == text, "CP950 text reads back as its characters");
+    const std::optional<std::string> read = FromBig5(page.substr(3));
+    fuzz::Check(read.has_value(), "the page's bytes are CP950");
+    fuzz::Check(WithReferencesRead(*read) == text, "CP950 text reads back as its characters");
     return 0;
 }
