@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (facts->size.width() > 2048 || facts->size.height() > 2048)
         return 0;
     const QImage picture = ReadPngPicture(png, *facts);
-    if (picture.isNull() || !facts->plain)
+    if (picture.isNull() || !facts->inflatedHere)
         return 0;
     fuzz::Check(picture.size() == facts->size && picture.format() == QImage::Format_RGB888,
         "a plain PNG gives an RGB888 picture of its size");
