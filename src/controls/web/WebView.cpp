@@ -160,8 +160,11 @@ WebView::WebView(QWidget* parent)
 
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] {
-        if (!currentPage_.isNull())
-            LoadCurrentPage();
+        if (!currentPage_.isNull()) {
+            handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
+            handler_->ServeAgain();
+            LoadServedPage();
+        }
     });
 
     // Only the end of the latest load counts: an earlier one that a newer
@@ -211,24 +214,27 @@ void WebView::Navigate2(const QString& url)
     page_->load(pendingNavigation_);
 }
 
-void WebView::LoadPage(const QByteArray& page)
+void WebView::Show(ThumbnailPage page)
 {
     const bool inNewProcess = LeavingABigLoadingPage();
-    currentPage_ = page;
+    currentPage_ = page.bytes;
     retry_.stop(); // a new page is tried at once, however the last tries went
+    handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
+    handler_->Serve(std::move(page));
     if (!hasDocument_ && loading_) {
         // The engine is still starting: the page's pictures are made
         // meanwhile, and the page loads once the first document is there.
-        SetCurrentPage();
         pageWaitsForEngine_ = true;
         return;
     }
-    LoadCurrentPage(inNewProcess);
+    LoadServedPage(inNewProcess);
 }
 
-const std::vector<ListedPicture>& WebView::CurrentPictures() const
+const std::vector<PagePicture>& WebView::CurrentPictures() const
 {
-    return handler_->Pictures();
+    // A page dropped with an engine that could not start lists nothing.
+    static const std::vector<PagePicture> none;
+    return currentPage_.isNull() ? none : handler_->Pictures();
 }
 
 bool WebView::PicturesComing() const
@@ -242,19 +248,7 @@ bool WebView::LeavingABigLoadingPage() const
         && handler_->Pictures().size() > BigPagePictures;
 }
 
-void WebView::SetCurrentPage()
-{
-    handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
-    handler_->SetPage(currentPage_);
-}
-
-void WebView::LoadCurrentPage(bool inNewProcess)
-{
-    SetCurrentPage();
-    LoadHandlersPage(inNewProcess);
-}
-
-void WebView::LoadHandlersPage(bool inNewProcess)
+void WebView::LoadServedPage(bool inNewProcess)
 {
     pageWaitsForEngine_ = false;
     expectedUrl_ = handler_->PageUrl();
@@ -293,7 +287,7 @@ void WebView::FinishLoad(bool ok)
     }
     emit LoadFinished(ok);
     if (ok && pageWaits)
-        LoadHandlersPage();
+        LoadServedPage();
 }
 
 void WebView::RenderProcessDied()

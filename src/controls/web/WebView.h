@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/thumbnails/ThumbnailCells.h"
+#include "core/page/ThumbnailPage.h"
 
 #include <QByteArray>
 #include <QTimer>
@@ -25,10 +25,11 @@ class RequestGuard;
 // program uses of a browser control and nothing else:
 // - Document: none until the first navigation to "about:blank" has finished;
 // - Navigate2: a navigation by address;
-// - LoadPage: the whole page replaced by bytes held in memory (no file, no
-//   size limit; the page's meta line decides its character set); a page
-//   handed over while the first "about:blank" loads has its pictures made at
-//   once and loads when that has finished (dropped if it fails);
+// - Show: the whole page replaced by a page held in memory (no file, no
+//   size limit; the page's meta line decides its character set), its
+//   pictures served from then on; a page shown while the first "about:blank"
+//   loads has its pictures made at once and loads when that has finished
+//   (dropped if it fails);
 // - OnBeforeNavigate2: raised before a navigation, and for every page command
 //   the page's PicOnclick and CBOnclick functions make, with the address in
 //   the page command's form (spaces as %20). Setting cancel stops the
@@ -64,11 +65,13 @@ public:
     // loads long before a big page's pictures).
     bool PicturesComing() const;
     void Navigate2(const QString& url);
-    void LoadPage(const QByteArray& page);
-    // The page last handed over, as it was written.
+    // Every page the view is to show, whenever: loading or idle, the engine
+    // started or not (the page loads when the first document is there).
+    void Show(ThumbnailPage page);
+    // The page last shown, as it was written.
     const QByteArray& CurrentPage() const { return currentPage_; }
-    // Its pictures, each once, in its order.
-    const std::vector<ListedPicture>& CurrentPictures() const;
+    // Its pictures, in its order.
+    const std::vector<PagePicture>& CurrentPictures() const;
 
     BeforeNavigate OnBeforeNavigate2;
 
@@ -91,11 +94,9 @@ signals:
 private:
     class NavigationPage;
     void RaiseBeforeNavigate(const std::string& url, bool& cancel);
-    // Hands the current page to the scheme handler.
-    void SetCurrentPage();
-    void LoadCurrentPage(bool inNewProcess = false);
-    // Loads the page the scheme handler holds.
-    void LoadHandlersPage(bool inNewProcess = false);
+    // Loads the document at the address the scheme handler serves the
+    // current page at.
+    void LoadServedPage(bool inNewProcess = false);
     bool LeavingABigLoadingPage() const;
     void FinishLoad(bool ok);
     void RenderProcessDied();
