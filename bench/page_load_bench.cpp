@@ -23,11 +23,11 @@ void BM_LoadPageOf2000Cells(benchmark::State& state)
     tavo::WebView view;
     view.resize(1280, 800);
     view.show();
-    tavo::ShowPage(view, { "<html><body></body></html>", {} });
+    view.Loader().ShowPage({ "<html><body></body></html>", {} });
     for (auto _ : state) {
         tavo::PageLines lines = page;
         const auto start = std::chrono::steady_clock::now();
-        tavo::ShowPage(view, lines.TakePage());
+        view.Loader().ShowPage(lines.TakePage());
         while (view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (state.iterations() == 0) {

@@ -516,7 +516,7 @@ void ShowEmptyPage(tavo::WebView& view, int pictures)
     view.resize(1280, 800);
     view.show();
     WatchPictures(view.Page(), pictures);
-    tavo::ShowPage(view, kEmptyPage);
+    view.Loader().ShowPage(kEmptyPage);
     while (view.Loading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -532,15 +532,15 @@ void BM_PageWithThumbnails(benchmark::State& state)
         ShowEmptyPage(view, kPhotos);
 
         auto start = std::chrono::steady_clock::now();
-        tavo::ShowPage(view, page);
+        view.Loader().ShowPage(page);
         const PageTimes first = WaitForPictures(view.Page(), start);
 
         // Another folder, then back.
-        tavo::ShowPage(view, kEmptyPage);
+        view.Loader().ShowPage(kEmptyPage);
         while (view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         start = std::chrono::steady_clock::now();
-        tavo::ShowPage(view, page);
+        view.Loader().ShowPage(page);
         const PageTimes second = WaitForPictures(view.Page(), start);
 
         state.SetIterationTime(first.all);
@@ -590,7 +590,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
             tavo::WebView view;
             ShowEmptyPage(view, kFirstScreenful);
             const auto start = std::chrono::steady_clock::now();
-            tavo::ShowPage(view, FolderPageOf(small));
+            view.Loader().ShowPage(FolderPageOf(small));
             idle = WaitForPictures(view.Page(), start).all;
         }
         tavo::WebView view;
@@ -600,7 +600,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
         bool shown = false;
         const QMetaObject::Connection connection = QObject::connect(
             view.Page(), &QWebEnginePage::titleChanged, [&](const QString& title) { shown = title == "first"; });
-        tavo::ShowPage(view, bigPage);
+        view.Loader().ShowPage(bigPage);
         while (!shown)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QObject::disconnect(connection);
@@ -616,7 +616,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
                   if (committed == 0 && title == "TAVO_JPGViewer")
                       committed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
               });
-        tavo::ShowPage(view, FolderPageOf(small));
+        view.Loader().ShowPage(FolderPageOf(small));
         const double leave = WaitForPictures(view.Page(), start).all;
         QObject::disconnect(finished);
         state.counters["new_document_ms"] = committed * 1e3;
@@ -635,7 +635,7 @@ int RunChild(const std::string& folder)
     tavo::WebView view;
     ShowEmptyPage(view, kPhotos);
     const auto start = std::chrono::steady_clock::now();
-    tavo::ShowPage(view, FolderPageOf(folder));
+    view.Loader().ShowPage(FolderPageOf(folder));
     std::printf("%.6f\n", WaitForPictures(view.Page(), start).all);
     std::fflush(stdout);
     return 0;
@@ -830,7 +830,7 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
         const double cpuBefore = ProcessesCpuSeconds();
         const EngineThreadsCpu threadsBefore = EngineThreadsCpuNow();
         const auto start = std::chrono::steady_clock::now();
-        tavo::ShowPage(view, page);
+        view.Loader().ShowPage(page);
         const PageTimes times = WaitForPictures(view.Page(), start);
         const double cpu = ProcessesCpuSeconds() - cpuBefore;
         const EngineThreadsCpu threads = EngineThreadsCpuNow();
@@ -863,7 +863,7 @@ int MemoryChild(const std::string& kind, int count)
         view.resize(1280, 800);
         view.show();
         WatchPictures(view.Page(), count);
-        tavo::ShowPage(view, bytes);
+        view.Loader().ShowPage(bytes);
         WaitForPictures(view.Page(), start);
         std::printf("%ld\n", PeakMemoryKb());
     } else {

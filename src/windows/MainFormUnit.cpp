@@ -49,7 +49,7 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     PageLines = std::make_unique<tavo::PageLines>();
     // The engine starts while the settings are read and the start folder is
     // scanned; the folder page's hand-over waits for it.
-    ShowFirstPage(*IconView, EmptyPage());
+    IconView->Loader().ShowFirstPage(EmptyPage());
     LoadSettings(settingsFile, startFolder);
 }
 
@@ -156,7 +156,7 @@ void TMainForm::BuildFolderPage()
     // program goes on, with the user's selection list.
     if (problem)
         ShowMessage(QString::fromStdString(*problem));
-    ShowPage(*IconView, PageLines->TakePage());
+    IconView->Loader().ShowPage(PageLines->TakePage());
 }
 
 void TMainForm::LoadSettings(const IniFile& settingsFile, const std::string& startFolder)

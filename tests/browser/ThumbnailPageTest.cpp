@@ -40,7 +40,7 @@ protected:
     {
         PageLines lines;
         WriteFolderPage(lines, folder, ViewerSettings());
-        ShowPage(view, lines.TakePage());
+        view.Loader().ShowPage(lines.TakePage());
         ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
         ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
     }
@@ -156,7 +156,7 @@ TEST_F(ThumbnailPageTest, AFolderShownInAnEarlierRunIsShownFromTheSharedCacheWit
         earlier.OnBeforeNavigate2 = [](const std::string&, bool&) {};
         PageLines lines;
         WriteFolderPage(lines, temp.Path(), ViewerSettings());
-        ShowPage(earlier, lines.TakePage());
+        earlier.Loader().ShowPage(lines.TakePage());
         ASSERT_TRUE(WaitFor(written, 30000));
     }
     std::vector<std::unique_ptr<test::FirstRead>> reads;
@@ -241,7 +241,7 @@ TEST(PageLoaderStart, TheFirstPagesPicturesAreMadeWhileTheEngineStarts)
     PageLines lines;
     WriteFolderPage(lines, first.Path(), ViewerSettings());
     const ThumbnailPage firstPage = lines.TakePage();
-    ShowFirstPage(view, firstPage);
+    view.Loader().ShowFirstPage(firstPage);
     EXPECT_EQ(lines.size(), 0u);
     for (int tries = 0; tries < 3000 && Made(firstPage) < count + 1; ++tries)
         usleep(10000);
@@ -249,7 +249,7 @@ TEST(PageLoaderStart, TheFirstPagesPicturesAreMadeWhileTheEngineStarts)
     EXPECT_FALSE(view.HasDocument());
 
     WriteFolderPage(lines, second.Path(), ViewerSettings());
-    ShowPage(view, lines.TakePage());
+    view.Loader().ShowPage(lines.TakePage());
     EXPECT_TRUE(view.HasDocument());
     ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
     const QString heading = RunJs(view.Page(), "document.getElementById('HeadLine').textContent").toString();

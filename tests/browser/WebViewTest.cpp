@@ -1,4 +1,5 @@
 #include "controls/web/WebView.h"
+#include "controls/web/PageLoader.h"
 
 #include "CommandPage.h"
 #include "core/page/PictureAddress.h"
@@ -39,7 +40,7 @@ protected:
     void Load(const QByteArray& page, std::vector<PagePicture> pictures = {})
     {
         QSignalSpy finished(&view, &WebView::LoadFinished);
-        view.Show({ page, std::move(pictures) });
+        view.Loader().Load({ page, std::move(pictures) });
         ASSERT_TRUE(finished.wait(30000));
         ASSERT_TRUE(finished.first().first().toBool());
     }
@@ -227,7 +228,7 @@ TEST_F(WebViewTest, ComesBackAfterItsRenderProcessDies)
     ASSERT_EQ(kill(pid_t(pid), SIGKILL), 0);
     ASSERT_TRUE(terminated.wait(30000));
 
-    view.Show({ Page("<p id='next'>next</p>"), {} });
+    view.Loader().Load({ Page("<p id='next'>next</p>"), {} });
     ASSERT_TRUE(
         WaitFor([&] { return RunJs(view.Page(), "document.getElementById('next') !== null", 2000).toBool(); }, 60000));
     EXPECT_NE(view.Page()->renderProcessPid(), pid);
