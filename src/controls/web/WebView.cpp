@@ -15,7 +15,6 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 #include <algorithm>
-#include <utility>
 
 namespace tavo {
 namespace {
