@@ -23,12 +23,11 @@ void BM_LoadPageOf2000Cells(benchmark::State& state)
     tavo::WebView view;
     view.resize(1280, 800);
     view.show();
-    tavo::PageLines empty { "<html><body></body></html>" };
-    tavo::HandOverPage(empty, view);
+    view.Loader().ShowPage({ "<html><body></body></html>", {} });
     for (auto _ : state) {
         tavo::PageLines lines = page;
         const auto start = std::chrono::steady_clock::now();
-        tavo::HandOverPage(lines, view);
+        view.Loader().ShowPage(lines.TakePage());
         while (view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (state.iterations() == 0) {

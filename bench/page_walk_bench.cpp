@@ -1,40 +1,40 @@
 // A key's step through the thumbnail page of a folder of 20,000 files (2,000
-// pictures): reading the page's names back and finding the next one, and the
-// same step with the names kept from the step before, as a held key has them.
+// pictures): finding the next one among the names of the page handed over.
+// The names are the page's value's, so a step reads no page back, and the
+// second figure, once of names kept between steps, is the same step.
 //   build/bench/page_walk_bench
 #include "BenchFolder.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PageWalk.h"
-#include "core/thumbnails/ThumbnailCells.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QByteArray BenchPage()
+tavo::ThumbnailPage BenchPage()
 {
     tavo::PageLines lines;
     tavo::WriteFolderPage(lines, BenchFolder(20000), tavo::ViewerSettings());
-    return tavo::PageBytes(lines);
+    return lines.TakePage();
 }
 
+// The page's names are its value's: a step reads no page.
 void BM_WalkStepReadingThePage(benchmark::State& state)
 {
-    const QByteArray page = BenchPage();
-    const std::string middle = tavo::ListedNames(page).at(1000);
+    const tavo::ThumbnailPage page = BenchPage();
+    const std::string middle(page.pictures.at(1000).Name());
     for (auto _ : state) {
-        std::optional<std::string> next = tavo::WalkTarget(tavo::ListedNames(page), middle, tavo::WalkStep::Next);
+        std::optional<std::string> next = tavo::WalkTarget(page.pictures, middle, tavo::WalkStep::Next);
         benchmark::DoNotOptimize(next);
     }
 }
 
 void BM_WalkStepWithKeptNames(benchmark::State& state)
 {
-    const QByteArray page = BenchPage();
-    tavo::PageNames names;
-    const std::string middle = names.Of(page).at(1000);
+    const tavo::ThumbnailPage page = BenchPage();
+    const std::string middle(page.pictures.at(1000).Name());
     for (auto _ : state) {
-        std::optional<std::string> next = tavo::WalkTarget(names.Of(page), middle, tavo::WalkStep::Next);
+        std::optional<std::string> next = tavo::WalkTarget(page.pictures, middle, tavo::WalkStep::Next);
         benchmark::DoNotOptimize(next);
     }
 }

@@ -391,11 +391,11 @@ void BM_Vipsthumbnail(benchmark::State& state)
     }
 }
 
-QByteArray FolderPageBytes(const std::string& folder)
+tavo::ThumbnailPage FolderPageOf(const std::string& folder)
 {
     tavo::PageLines lines;
     tavo::WriteFolderPage(lines, folder, tavo::ViewerSettings());
-    return tavo::PageBytes(lines);
+    return lines.TakePage();
 }
 
 // The page as it was before thumbnails: the engine gets every file whole.
@@ -507,7 +507,7 @@ PageTimes WaitForPictures(QWebEnginePage* page, std::chrono::steady_clock::time_
     return times;
 }
 
-const QByteArray kEmptyPage = "<html><body></body></html>";
+const tavo::ThumbnailPage kEmptyPage { "<html><body></body></html>", {} };
 
 // view shown at 1280 x 800 on the empty page, pictures of the next page
 // watched.
@@ -516,7 +516,7 @@ void ShowEmptyPage(tavo::WebView& view, int pictures)
     view.resize(1280, 800);
     view.show();
     WatchPictures(view.Page(), pictures);
-    tavo::LoadPageIntoView(view, kEmptyPage);
+    view.Loader().ShowPage(kEmptyPage);
     while (view.Loading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -524,7 +524,7 @@ void ShowEmptyPage(tavo::WebView& view, int pictures)
 void BM_PageWithThumbnails(benchmark::State& state)
 {
     const PhotoFolder& folder = Photos(kPhotos);
-    const QByteArray page = FolderPageBytes(folder.path);
+    const tavo::ThumbnailPage page = FolderPageOf(folder.path);
     for (auto _ : state) {
         // A new view: a new, empty thumbnail cache, in memory and shared.
         FreshThumbnailCache shared;
@@ -532,15 +532,15 @@ void BM_PageWithThumbnails(benchmark::State& state)
         ShowEmptyPage(view, kPhotos);
 
         auto start = std::chrono::steady_clock::now();
-        tavo::LoadPageIntoView(view, page);
+        view.Loader().ShowPage(page);
         const PageTimes first = WaitForPictures(view.Page(), start);
 
         // Another folder, then back.
-        tavo::LoadPageIntoView(view, kEmptyPage);
+        view.Loader().ShowPage(kEmptyPage);
         while (view.Loading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         start = std::chrono::steady_clock::now();
-        tavo::LoadPageIntoView(view, page);
+        view.Loader().ShowPage(page);
         const PageTimes second = WaitForPictures(view.Page(), start);
 
         state.SetIterationTime(first.all);
@@ -554,12 +554,12 @@ void BM_PageWithRawFiles(benchmark::State& state)
 {
     const PhotoFolder& folder = Photos(kPhotos);
     for (auto _ : state) {
-        RawFilesView raw(FolderPageBytes(folder.path));
+        RawFilesView raw(FolderPageOf(folder.path).bytes);
         QWebEnginePage& page = raw.page;
         WatchPictures(&page, kPhotos);
         bool loaded = false;
         QObject::connect(&page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
-        page.setHtml(QString::fromLatin1(kEmptyPage));
+        page.setHtml(QString::fromLatin1(kEmptyPage.bytes));
         while (!loaded)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const auto start = std::chrono::steady_clock::now();
@@ -579,7 +579,7 @@ void BM_PageWithRawFiles(benchmark::State& state)
 void BM_LeaveALoadingPage(benchmark::State& state)
 {
     const PhotoFolder& big = Photos(kPhotosOfALoadingPage);
-    const QByteArray bigPage = FolderPageBytes(big.path);
+    const tavo::ThumbnailPage bigPage = FolderPageOf(big.path);
     // A folder of 12 small pictures, quick to make: what remains is the cost
     // of leaving the other page.
     const std::string small = BenchFolder(kFirstScreenful * 10);
@@ -590,7 +590,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
             tavo::WebView view;
             ShowEmptyPage(view, kFirstScreenful);
             const auto start = std::chrono::steady_clock::now();
-            tavo::LoadPageIntoView(view, FolderPageBytes(small));
+            view.Loader().ShowPage(FolderPageOf(small));
             idle = WaitForPictures(view.Page(), start).all;
         }
         tavo::WebView view;
@@ -600,7 +600,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
         bool shown = false;
         const QMetaObject::Connection connection = QObject::connect(
             view.Page(), &QWebEnginePage::titleChanged, [&](const QString& title) { shown = title == "first"; });
-        tavo::LoadPageIntoView(view, bigPage);
+        view.Loader().ShowPage(bigPage);
         while (!shown)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QObject::disconnect(connection);
@@ -616,7 +616,7 @@ void BM_LeaveALoadingPage(benchmark::State& state)
                   if (committed == 0 && title == "TAVO_JPGViewer")
                       committed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
               });
-        tavo::LoadPageIntoView(view, FolderPageBytes(small));
+        view.Loader().ShowPage(FolderPageOf(small));
         const double leave = WaitForPictures(view.Page(), start).all;
         QObject::disconnect(finished);
         state.counters["new_document_ms"] = committed * 1e3;
@@ -635,7 +635,7 @@ int RunChild(const std::string& folder)
     tavo::WebView view;
     ShowEmptyPage(view, kPhotos);
     const auto start = std::chrono::steady_clock::now();
-    tavo::LoadPageIntoView(view, FolderPageBytes(folder));
+    view.Loader().ShowPage(FolderPageOf(folder));
     std::printf("%.6f\n", WaitForPictures(view.Page(), start).all);
     std::fflush(stdout);
     return 0;
@@ -820,7 +820,7 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
 {
     const int count = int(state.range(0));
     const PhotoFolder& folder = SmallPictures(count);
-    const QByteArray page = FolderPageBytes(folder.path);
+    const tavo::ThumbnailPage page = FolderPageOf(folder.path);
     const double cores = QThread::idealThreadCount();
     const double work = ThumbnailWorkSeconds(folder);
     for (auto _ : state) {
@@ -830,7 +830,7 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
         const double cpuBefore = ProcessesCpuSeconds();
         const EngineThreadsCpu threadsBefore = EngineThreadsCpuNow();
         const auto start = std::chrono::steady_clock::now();
-        tavo::LoadPageIntoView(view, page);
+        view.Loader().ShowPage(page);
         const PageTimes times = WaitForPictures(view.Page(), start);
         const double cpu = ProcessesCpuSeconds() - cpuBefore;
         const EngineThreadsCpu threads = EngineThreadsCpuNow();
@@ -855,7 +855,7 @@ void BM_EveryThumbnailOfABigFolder(benchmark::State& state)
 int MemoryChild(const std::string& kind, int count)
 {
     const PhotoFolder& folder = kind == "small" ? SmallPictures(count) : Photos(count);
-    const QByteArray bytes = FolderPageBytes(folder.path);
+    const tavo::ThumbnailPage bytes = FolderPageOf(folder.path);
     const auto start = std::chrono::steady_clock::now();
     FreshThumbnailCache fresh;
     if (kind != "raw") {
@@ -863,11 +863,11 @@ int MemoryChild(const std::string& kind, int count)
         view.resize(1280, 800);
         view.show();
         WatchPictures(view.Page(), count);
-        tavo::LoadPageIntoView(view, bytes);
+        view.Loader().ShowPage(bytes);
         WaitForPictures(view.Page(), start);
         std::printf("%ld\n", PeakMemoryKb());
     } else {
-        RawFilesView raw(bytes);
+        RawFilesView raw(bytes.bytes);
         WatchPictures(&raw.page, count);
         raw.page.load(QUrl("tavo:/?page=1"));
         WaitForPictures(&raw.page, start);

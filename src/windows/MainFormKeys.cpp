@@ -105,7 +105,7 @@ void TMainForm::ViewPagePicture(WalkStep step)
     std::optional<std::string> viewed;
     if (Viewed && Viewed->folder == folder)
         viewed = Viewed->name;
-    if (const std::optional<std::string> name = WalkTarget(WalkNames.Of(IconView->CurrentPage()), viewed, step))
+    if (const std::optional<std::string> name = WalkTarget(IconView->CurrentPictures(), viewed, step))
         ViewFolderPicture(*name);
 }
 

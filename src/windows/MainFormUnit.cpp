@@ -51,10 +51,9 @@ TMainForm::TMainForm(QWidget* parent, const std::string& startFolder)
     Viewer.DefaultFolder.clear();
     DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
     PageLines = std::make_unique<tavo::PageLines>();
-    WriteEmptyPage(*PageLines);
     // The engine starts while the settings are read and the start folder is
     // scanned; the folder page's hand-over waits for it.
-    HandOverFirstPage(*PageLines, *IconView);
+    IconView->Loader().ShowFirstPage(EmptyPage());
     LoadSettings(settingsFile, startFolder);
 }
 
@@ -161,7 +160,7 @@ void TMainForm::BuildFolderPage()
     // program goes on, with the user's selection list.
     if (problem)
         ShowMessage(QString::fromStdString(*problem));
-    HandOverPage(*PageLines, *IconView);
+    IconView->Loader().ShowPage(PageLines->TakePage());
 }
 
 void TMainForm::LoadSettings(const IniFile& settingsFile, const std::string& startFolder)

@@ -6,7 +6,6 @@
 #include "core/pictures/ViewerKeys.h"
 #include "core/selection/SelectionList.h"
 #include "core/settings/SettingsFile.h"
-#include "core/thumbnails/ThumbnailCells.h"
 #include "ui_MainFormUnit.h"
 #include "windows/WindowPlaceKeeper.h"
 
@@ -116,7 +115,6 @@ private:
     // What the thumbnail page's view action named last, loaded or not: the
     // walk through the page goes on from there.
     std::optional<ViewedPicture> Viewed;
-    PageNames WalkNames;
     FullScreenPage* FullScreen = nullptr; // a child of the window
     // Gone before the controls their outcomes go to.
     std::unique_ptr<PictureLoader> PicLoader;

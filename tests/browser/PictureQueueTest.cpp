@@ -61,7 +61,7 @@ void ShowFolderPage(WebView& view, const std::string& folder, int count)
 {
     PageLines lines;
     WriteFolderPage(lines, folder, ViewerSettings());
-    HandOverPage(lines, view);
+    view.Loader().ShowPage(lines.TakePage());
     ASSERT_TRUE(WaitFor(
         [&] {
             return RunJs(

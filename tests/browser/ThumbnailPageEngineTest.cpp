@@ -48,7 +48,7 @@ protected:
         PageLines lines;
         WriteFolderPage(lines, folder, ViewerSettings());
         QSignalSpy finished(&view, &WebView::LoadFinished);
-        HandOverPage(lines, view);
+        view.Loader().ShowPage(lines.TakePage());
         EXPECT_TRUE(lines.empty());
         ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
     }

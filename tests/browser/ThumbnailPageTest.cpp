@@ -7,7 +7,6 @@
 #include "controls/web/WebView.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
-#include "core/thumbnails/ThumbnailCells.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
 #include "support/FirstRead.h"
 #include "support/TestFiles.h"
@@ -41,7 +40,7 @@ protected:
     {
         PageLines lines;
         WriteFolderPage(lines, folder, ViewerSettings());
-        HandOverPage(lines, view);
+        view.Loader().ShowPage(lines.TakePage());
         ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
         ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
     }
@@ -157,7 +156,7 @@ TEST_F(ThumbnailPageTest, AFolderShownInAnEarlierRunIsShownFromTheSharedCacheWit
         earlier.OnBeforeNavigate2 = [](const std::string&, bool&) {};
         PageLines lines;
         WriteFolderPage(lines, temp.Path(), ViewerSettings());
-        HandOverPage(lines, earlier);
+        earlier.Loader().ShowPage(lines.TakePage());
         ASSERT_TRUE(WaitFor(written, 30000));
     }
     std::vector<std::unique_ptr<test::FirstRead>> reads;
@@ -174,7 +173,7 @@ TEST_F(ThumbnailPageTest, AFolderShownInAnEarlierRunIsShownFromTheSharedCacheWit
 }
 
 // A folder of count small pictures, hard links of one, and its page.
-QByteArray FolderOfLinks(const std::string& folder, int count)
+ThumbnailPage FolderOfLinks(const std::string& folder, int count)
 {
     const std::string seed = test::WriteJpeg(folder + "/seed.jpg", 32, 24);
     for (int i = 0; i < count; ++i)
@@ -182,16 +181,16 @@ QByteArray FolderOfLinks(const std::string& folder, int count)
             return {};
     PageLines lines;
     WriteFolderPage(lines, folder, ViewerSettings());
-    return PageBytes(lines);
+    return lines.TakePage();
 }
 
 // How many of a page's pictures have an entry in the shared cache: made by
 // the handler's service, asked for by no engine.
-int Made(const QByteArray& page)
+int Made(const ThumbnailPage& page)
 {
     const QString large = ThumbnailSharedCache::DefaultRoot() + QStringLiteral("/large/");
     int made = 0;
-    for (const ListedPicture& picture : ListedPictures(page))
+    for (const PagePicture& picture : page.pictures)
         made += QFile::exists(large + ThumbnailSharedCache::EntryName(ThumbnailSharedCache::FileUri(picture.path)));
     return made;
 }
@@ -203,14 +202,14 @@ TEST(PageSchemeHandler, StartsABigPagesWorkInTurnsUntilThePageIsLeft)
     test::TempFolder big;
     test::TempFolder small;
     const int bigCount = 3000;
-    const QByteArray bigPage = FolderOfLinks(big.Path(), bigCount);
-    const QByteArray smallPage = FolderOfLinks(small.Path(), 10);
-    ASSERT_FALSE(bigPage.isEmpty());
-    ASSERT_FALSE(smallPage.isEmpty());
+    const ThumbnailPage bigPage = FolderOfLinks(big.Path(), bigCount);
+    const ThumbnailPage smallPage = FolderOfLinks(small.Path(), 10);
+    ASSERT_FALSE(bigPage.bytes.isEmpty());
+    ASSERT_FALSE(smallPage.bytes.isEmpty());
     {
         PageSchemeHandler handler;
-        handler.SetPage(bigPage);
-        handler.SetPage(smallPage);
+        handler.Serve(bigPage);
+        handler.Serve(smallPage);
         ASSERT_TRUE(WaitFor([&] { return Made(smallPage) == 11; }, 30000));
         // What the first turn started may have been made; nothing after.
         const int madeWhenLeft = Made(bigPage);
@@ -221,7 +220,7 @@ TEST(PageSchemeHandler, StartsABigPagesWorkInTurnsUntilThePageIsLeft)
     }
 
     PageSchemeHandler handler;
-    handler.SetPage(bigPage);
+    handler.Serve(bigPage);
     EXPECT_TRUE(WaitFor([&] { return Made(bigPage) == bigCount + 1; }, 120000)) << Made(bigPage);
 }
 
@@ -234,15 +233,15 @@ TEST(PageLoaderStart, TheFirstPagesPicturesAreMadeWhileTheEngineStarts)
     test::TempFolder first;
     test::TempFolder second;
     const int count = 4;
-    ASSERT_FALSE(FolderOfLinks(first.Path(), count).isEmpty());
+    ASSERT_FALSE(FolderOfLinks(first.Path(), count).bytes.isEmpty());
     WebView view;
     std::vector<std::string> navigations;
     view.OnBeforeNavigate2 = [&](const std::string& url, bool&) { navigations.push_back(url); };
 
     PageLines lines;
     WriteFolderPage(lines, first.Path(), ViewerSettings());
-    const QByteArray firstPage = PageBytes(lines);
-    HandOverFirstPage(lines, view);
+    const ThumbnailPage firstPage = lines.TakePage();
+    view.Loader().ShowFirstPage(firstPage);
     EXPECT_EQ(lines.size(), 0u);
     for (int tries = 0; tries < 3000 && Made(firstPage) < count + 1; ++tries)
         usleep(10000);
@@ -250,31 +249,12 @@ TEST(PageLoaderStart, TheFirstPagesPicturesAreMadeWhileTheEngineStarts)
     EXPECT_FALSE(view.HasDocument());
 
     WriteFolderPage(lines, second.Path(), ViewerSettings());
-    HandOverPage(lines, view);
+    view.Loader().ShowPage(lines.TakePage());
     EXPECT_TRUE(view.HasDocument());
     ASSERT_TRUE(WaitFor([&] { return !view.Loading(); }, 30000));
     const QString heading = RunJs(view.Page(), "document.getElementById('HeadLine').textContent").toString();
     EXPECT_TRUE(heading.endsWith(QString::fromStdString(second.Path()))) << heading.toStdString();
     EXPECT_EQ(navigations, std::vector<std::string> { "about:blank" });
-}
-
-TEST(ListedPictures, AreInThePagesOrderEachOnceWithTheCellItsFirstTagAsksFor)
-{
-    const QByteArray page = "<p><img src='/b/2.jpg' width='260' height='192'></p>\r\n"
-                            "<IMG SRC=\"/a/1.JPG\" WIDTH=100></p>\r\n"
-                            "<img src='/b/2.jpg' width='10' height='10'>\r\n"
-                            "<img alt='no source'><img src='?file=2f632f33ff2e6a7067' height='50'>\r\n";
-    const std::vector<ListedPicture> listed = ListedPictures(page);
-    const std::vector<std::pair<std::string, QSize>> expected {
-        { "/b/2.jpg", QSize(260, 192) },
-        { "/a/1.JPG", QSize(100, 0) },
-        { "/c/3\xff.jpg", QSize(0, 50) },
-    };
-    ASSERT_EQ(listed.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(listed[i].path, expected[i].first) << i;
-        EXPECT_EQ(listed[i].cell, expected[i].second) << i;
-    }
 }
 
 } // namespace

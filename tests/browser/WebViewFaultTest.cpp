@@ -65,7 +65,7 @@ protected:
     void Load(const QByteArray& page)
     {
         QSignalSpy finished(&view, &WebView::LoadFinished);
-        view.LoadPage(page);
+        view.Loader().Load({ page, {} });
         ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty() && finished.last().first().toBool(); }, 60000));
     }
 
@@ -114,7 +114,7 @@ TEST_F(WebViewFaultTest, CommandsArriveOnceInOrderAfterTheRenderProcessDies)
         ASSERT_GT(pid, 0);
         QSignalSpy finished(&view, &WebView::LoadFinished);
         if (whileLoading)
-            view.LoadPage(Page(Thumbnails(3) + "<p>" + std::string(2 << 20, 'x') + "</p>"));
+            view.Loader().Load({ Page(Thumbnails(3) + "<p>" + std::string(2 << 20, 'x') + "</p>"), {} });
         ASSERT_EQ(kill(pid_t(pid), SIGKILL), 0);
         // The view brings the page back by itself.
         ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty() && finished.last().first().toBool(); }, 60000));
@@ -207,7 +207,7 @@ TEST(WebViewContainmentTest, NothingLeavesTheView)
         QObject::connect(
             view.Guard(), &RequestGuard::Refused, [&](const QUrl& url) { refused.insert(url.toString()); });
         QSignalSpy finished(&view, &WebView::LoadFinished);
-        view.LoadPage(Page(body.toStdString()));
+        view.Loader().Load({ Page(body.toStdString()), {} });
         ASSERT_TRUE(finished.wait(60000));
         ASSERT_TRUE(finished.first().first().toBool());
         for (const char* id : { "http", "https", "file", "ftp", "data", "ws" })
@@ -295,7 +295,7 @@ TEST_F(WebViewFaultTest, AnEngineThatKeepsDyingIsLeftAloneAWhileAndComesBack)
         ASSERT_TRUE(WaitFor([&] { return inARow >= 3; }, 120000));
     }
     EXPECT_FALSE(view.ShowsPage());
-    view.LoadPage(Page("<p id='next'>next</p>"));
+    view.Loader().Load({ Page("<p id='next'>next</p>"), {} });
     ASSERT_TRUE(WaitFor([&] { return ShowsElement("next"); }, 60000));
     EXPECT_EQ(test::EngineZombies(), 0);
 }
@@ -314,7 +314,7 @@ TEST(PageLoaderTest, AFailedFirstLoadEndsTheWaitWithTheErrorReport)
         if (!c.cancelBlank)
             killer.emplace(view.Page());
         try {
-            LoadPageIntoView(view, Page("<p>page</p>"));
+            view.Loader().ShowPage({ Page("<p>page</p>"), {} });
             ADD_FAILURE() << "no error";
         } catch (const AppError& error) {
             EXPECT_STREQ(error.what(), "The web view could not start.");

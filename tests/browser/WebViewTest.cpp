@@ -1,4 +1,5 @@
 #include "controls/web/WebView.h"
+#include "controls/web/PageLoader.h"
 
 #include "CommandPage.h"
 #include "core/page/PictureAddress.h"
@@ -36,10 +37,10 @@ protected:
     }
 
     // Loads a page and waits until its script relay is in place.
-    void Load(const QByteArray& page)
+    void Load(const QByteArray& page, std::vector<PagePicture> pictures = {})
     {
         QSignalSpy finished(&view, &WebView::LoadFinished);
-        view.LoadPage(page);
+        view.Loader().Load({ page, std::move(pictures) });
         ASSERT_TRUE(finished.wait(30000));
         ASSERT_TRUE(finished.first().first().toBool());
     }
@@ -179,9 +180,12 @@ TEST_F(WebViewTest, ServesPictureFilesAndNothingElse)
         { textNamedLikeAPicture, 0 },
     };
     std::string body;
-    for (const Case& c : cases)
+    std::vector<PagePicture> pictures;
+    for (const Case& c : cases) {
         body += "<img src='" + PictureAddress(c.path) + "'>";
-    Load(Page(body));
+        pictures.push_back({ c.path, QSize(0, 0), c.path.rfind('/') + 1, int(pictures.size()) });
+    }
+    Load(Page(body), pictures);
     ASSERT_TRUE(WaitFor([&] { return Js("Array.from(document.images).every(i => i.complete)").toBool(); }));
     const QVariantList widths = Js("Array.from(document.images).map(i => i.naturalWidth)").toList();
     ASSERT_EQ(widths.size(), int(cases.size()));
@@ -224,7 +228,7 @@ TEST_F(WebViewTest, ComesBackAfterItsRenderProcessDies)
     ASSERT_EQ(kill(pid_t(pid), SIGKILL), 0);
     ASSERT_TRUE(terminated.wait(30000));
 
-    view.LoadPage(Page("<p id='next'>next</p>"));
+    view.Loader().Load({ Page("<p id='next'>next</p>"), {} });
     ASSERT_TRUE(
         WaitFor([&] { return RunJs(view.Page(), "document.getElementById('next') !== null", 2000).toBool(); }, 60000));
     EXPECT_NE(view.Page()->renderProcessPid(), pid);

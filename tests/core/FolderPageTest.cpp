@@ -5,8 +5,8 @@
 #include "core/base/NaturalOrder.h"
 #include "core/base/SizeText.h"
 #include "core/files/PictureName.h"
+#include "core/page/PageEscape.h"
 #include "core/page/PictureAddress.h"
-#include "core/thumbnails/ThumbnailCells.h"
 #include "support/TestFiles.h"
 
 #include <algorithm>
@@ -23,6 +23,78 @@ using test::TempFolder;
 std::string Bytes(const PageLines& lines)
 {
     return PageBytes(lines).toStdString();
+}
+
+// The names of the pictures a page lists, in its order.
+std::vector<std::string> ListedNames(const PageLines& lines)
+{
+    std::vector<std::string> names;
+    for (const PagePicture& picture : lines.Pictures())
+        names.emplace_back(picture.Name());
+    return names;
+}
+
+// What a page's cells say of their pictures, read from its lines: the
+// label's script string, the box's number, the <img>'s address and size.
+struct CellSays {
+    std::string script;
+    int index = -1;
+    std::string address;
+    QSize cell;
+};
+
+std::string Between(std::string_view line, std::string_view before, std::string_view after)
+{
+    const std::size_t start = line.find(before);
+    if (start == std::string_view::npos)
+        return {};
+    const std::size_t from = start + before.size();
+    return std::string(line.substr(from, line.find(after, from) - from));
+}
+
+std::vector<CellSays> Cells(const PageLines& lines)
+{
+    std::vector<CellSays> cells;
+    for (const std::string_view line : lines) {
+        if (line.rfind("<a href=\"javascript:PicOnclick('", 0) == 0)
+            cells.push_back({ Between(line, "PicOnclick('", "','view')"), -1, {}, {} });
+        else if (!cells.empty() && line.rfind("<input type='checkbox'", 0) == 0)
+            cells.back().index = std::stoi(Between(line, "','selected',", ")"));
+        else if (!cells.empty() && line.rfind("<img src='", 0) == 0) {
+            cells.back().address = Between(line, "<img src='", "'");
+            cells.back().cell
+                = QSize(std::stoi(Between(line, " width='", "'")), std::stoi(Between(line, " height='", "'")));
+        }
+    }
+    return cells;
+}
+
+// Each picture the page lists is its cell's, in the cell's order: the
+// cell's label starts with its name, its box sends its number, and its
+// <img> asks for its path (the address names it back) in its box.
+void ExpectPicturesOfTheCells(const PageLines& lines, QSize box)
+{
+    const std::vector<CellSays> cells = Cells(lines);
+    const std::vector<PagePicture>& pictures = lines.Pictures();
+    ASSERT_EQ(pictures.size(), cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const PagePicture& picture = pictures[i];
+        SCOPED_TRACE(picture.path);
+        std::string name;
+        AppendScriptString(name, picture.Name());
+        std::string label;
+        AppendScriptString(label, "  (");
+        EXPECT_EQ(cells[i].script.rfind(name + label, 0), 0u) << cells[i].script;
+        EXPECT_EQ(picture.index, int(i));
+        EXPECT_EQ(cells[i].index, picture.index);
+        EXPECT_EQ(cells[i].address, PictureAddress(picture.path));
+        const std::size_t query = cells[i].address.find('?');
+        const QByteArray address = QByteArray::fromStdString(cells[i].address);
+        EXPECT_EQ(query == std::string::npos ? PicturePath(address, {}) : PicturePath("/", address.mid(int(query) + 1)),
+            picture.path);
+        EXPECT_EQ(picture.path.substr(0, picture.nameAt).back(), '/');
+        EXPECT_EQ(picture.cell, box);
+    }
 }
 
 TEST(ThumbnailPage, EmptyPageIsExactlyItsTenLines)
@@ -254,7 +326,7 @@ TEST(FolderPage, ListsPicturesInNaturalOrder)
         std::sort(expected.begin(), expected.end(), NaturalLess);
         PageLines lines;
         WriteFolderPage(lines, folder, ViewerSettings());
-        EXPECT_EQ(ListedNames(PageBytes(lines)), expected) << f;
+        EXPECT_EQ(ListedNames(lines), expected) << f;
     }
 }
 
@@ -435,6 +507,101 @@ TEST(FolderPage, AFolderThatCannotBeListedGivesTheMessageAndNoCells)
     std::string problem;
     EXPECT_EQ(FolderPageBytes(gone, ViewerSettings(), &problem), HeadBytes(gone) + Tail);
     EXPECT_EQ(problem, "Unable to open '" + gone + "' directory.\n");
+}
+
+// The page's value: its pictures are those of its cells, whatever the
+// names, the folder, the settings and the entries left out.
+TEST(FolderPage, ItsPicturesAreThoseOfItsCells)
+{
+    struct Case {
+        const char* name;
+        std::string folder; // under the temporary folder
+        std::vector<std::string> files;
+        int width;
+        int height;
+        int perRow;
+        QSize box;
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 150; ++i)
+        many.push_back("p" + std::to_string(i) + (i % 7 == 0 ? ".notes" : ".jpg"));
+    const Case cases[] = {
+        { "names that need escaping", "odd 'one' %20",
+            { "a b.jpg", "it's \"q\".JPG", "x  (1).bmp", "\xe7\x85\xa7.jpg", "%20.jpg", "<b>&amp;.jpg", "notes.txt" },
+            260, 192, 5, QSize(260, 192) },
+        { "a name that is no UTF-8", "plain", { "\xB7\xD3\xff.jpg", "b.jpg" }, 100, 50, 1, QSize(100, 50) },
+        { "a folder that is no UTF-8", "\xff folder", { "a.jpg", "\xfe.jpg" }, 260, 192, 3, QSize(260, 192) },
+        { "a big folder, scanned in two halves", "big", many, 64, 48, 4, QSize(64, 48) },
+        { "sizes below 1 ask for no box", "none", { "a.jpg", "b.jpg" }, 0, -5, 2, QSize(0, 0) },
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = temp.MakeFolder(c.folder);
+        for (const std::string& name : c.files)
+            temp.WriteFile(c.folder + "/" + name, "x");
+        // Entries left out leave no gap in the cells' numbers.
+        temp.MakeFolder(c.folder + "/sub.jpg");
+        ASSERT_EQ(mkfifo((folder + "/0 pipe.jpg").c_str(), 0600), 0);
+        ViewerSettings settings;
+        settings.ThumbWidth = c.width;
+        settings.ThumbHeight = c.height;
+        settings.ThumbsPerRow = c.perRow;
+        PageLines lines;
+        ASSERT_EQ(WriteFolderPage(lines, folder, settings), std::nullopt);
+        EXPECT_FALSE(lines.Pictures().empty());
+        ExpectPicturesOfTheCells(lines, c.box);
+        for (const PagePicture& picture : lines.Pictures())
+            EXPECT_EQ(picture.path, folder + "/" + std::string(picture.Name()));
+
+        // Taken, the page is these bytes and pictures, and the lines are empty.
+        const QByteArray bytes = PageBytes(lines);
+        const std::vector<std::string> names = ListedNames(lines);
+        const ThumbnailPage page = lines.TakePage();
+        EXPECT_EQ(page.bytes, bytes);
+        ASSERT_EQ(page.pictures.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(page.pictures[i].Name(), names[i]);
+        EXPECT_TRUE(lines.empty());
+        EXPECT_TRUE(lines.Pictures().empty());
+        EXPECT_TRUE(PageBytes(lines).isEmpty());
+    }
+}
+
+TEST(FolderPage, APageWithoutCellsListsNoPictures)
+{
+    TempFolder temp;
+    PageLines unlistable;
+    EXPECT_NE(WriteFolderPage(unlistable, temp.Path() + "/gone", ViewerSettings()), std::nullopt);
+    EXPECT_TRUE(unlistable.Pictures().empty());
+    PageLines noPictures;
+    temp.WriteFile("notes.txt", "x");
+    EXPECT_EQ(WriteFolderPage(noPictures, temp.Path(), ViewerSettings()), std::nullopt);
+    EXPECT_TRUE(noPictures.Pictures().empty());
+    const ThumbnailPage empty = EmptyPage();
+    EXPECT_TRUE(empty.pictures.empty());
+    PageLines lines;
+    WriteEmptyPage(lines);
+    EXPECT_EQ(empty.bytes, PageBytes(lines));
+}
+
+// In the root folder a path starts "//", which the page writes as "/": the
+// picture's path is the one its address names.
+TEST(FolderPage, ACellOfTheRootFolderListsThePathItsAddressNames)
+{
+    PageLines lines;
+    Big5Encoder encoder;
+    WriteThumbnailCell(lines, "//a b.jpg", ThumbnailLabel("a b.jpg", 1), "0", ViewerSettings(), encoder);
+    WriteThumbnailCell(lines, "/x/c.jpg", ThumbnailLabel("c.jpg", 1), "1", ViewerSettings(), encoder);
+    ExpectPicturesOfTheCells(lines, QSize(260, 192));
+    ASSERT_EQ(lines.Pictures().size(), 2u);
+    EXPECT_EQ(lines.Pictures()[0].path, "/a b.jpg");
+    EXPECT_EQ(lines.Pictures()[0].Name(), "a b.jpg");
+    EXPECT_EQ(lines.Pictures()[1].path, "/x/c.jpg");
+    EXPECT_EQ(lines.Pictures()[1].Name(), "c.jpg");
+    const FolderAddresses root("/");
+    EXPECT_EQ(root.Path("a b.jpg"), "/a b.jpg");
+    EXPECT_EQ(root.NameAt(), 1u);
 }
 
 TEST(FolderPage, PictureNames)

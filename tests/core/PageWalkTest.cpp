@@ -2,7 +2,6 @@
 
 #include "core/base/Big5.h"
 #include "core/page/FolderPage.h"
-#include "core/thumbnails/ThumbnailCells.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +11,27 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// A page's pictures of these names, in this order, in one folder.
+std::vector<PagePicture> PicturesNamed(const Names& names)
+{
+    std::vector<PagePicture> pictures;
+    for (const std::string& name : names)
+        pictures.push_back({ "/f/" + name, QSize(260, 192), 3, int(pictures.size()) });
+    return pictures;
+}
+
+// The names of the pictures a page lists, in its order.
+Names ListedNames(const std::vector<PagePicture>& pictures)
+{
+    Names names;
+    for (const PagePicture& picture : pictures)
+        names.emplace_back(picture.Name());
+    return names;
+}
+
 TEST(PageWalkTest, AStepGoesToItsNeighbourInPageOrderAndNowhereAtTheEnds)
 {
-    const Names page = { "9.jpg", "10.jpg", "b.jpg" };
+    const std::vector<PagePicture> page = PicturesNamed({ "9.jpg", "10.jpg", "b.jpg" });
     const struct {
         std::optional<std::string> viewed;
         WalkStep step;
@@ -58,20 +75,16 @@ TEST(PageWalkTest, ThePagesNamesAreItsPicturesInItsOrderWithTheirExactBytes)
     WriteFolderPage(lines, folder, ViewerSettings());
     const Names expected
         = { "%20.jpg", "9.jpg", "10.jpg", "a b.jpg", "it's \"q\".JPG", "x  (1).bmp", "\xB7\xD3\xff.jpg" };
-    EXPECT_EQ(ListedNames(PageBytes(lines)), expected);
+    EXPECT_EQ(ListedNames(lines.Pictures()), expected);
+    // The walk goes by the page's own names, the odd bytes too.
+    EXPECT_EQ(WalkTarget(lines.Pictures(), "x  (1).bmp", WalkStep::Next), "\xB7\xD3\xff.jpg");
+    EXPECT_EQ(WalkTarget(lines.Pictures(), "%20.jpg", WalkStep::Next), "9.jpg");
 
     // In the root folder a path starts "//", which the page writes as "/".
     PageLines root;
     Big5Encoder encoder;
     WriteThumbnailCell(root, "//a b.jpg", ThumbnailLabel("a b.jpg", 1), "0", ViewerSettings(), encoder);
-    EXPECT_EQ(ListedNames(PageBytes(root)), Names { "a b.jpg" });
-
-    // Kept names are those of the page asked about, also when pages change.
-    PageNames kept;
-    EXPECT_EQ(kept.Of(PageBytes(lines)), expected);
-    EXPECT_EQ(kept.Of(PageBytes(root)), Names { "a b.jpg" });
-    EXPECT_EQ(kept.Of(QByteArray()), Names {});
-    EXPECT_EQ(kept.Of(PageBytes(lines)), expected);
+    EXPECT_EQ(ListedNames(root.Pictures()), Names { "a b.jpg" });
 }
 
 } // namespace

@@ -1,58 +1,161 @@
 #include "controls/web/PageLoader.h"
 
+#include "controls/web/PageSchemeHandler.h"
 #include "controls/web/WebView.h"
 #include "core/base/AppError.h"
 
 #include <QCoreApplication>
-#include <functional>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <algorithm>
+#include <utility>
 
 namespace tavo {
 namespace {
 
-// The page to the view, the engine's first navigation started when it has
-// no document and none has started yet; a navigation the handler cancelled
-// leaves the page out.
-void StartPage(WebView& view, const QByteArray& page)
-{
-    if (!view.HasDocument() && !view.Loading())
-        view.Navigate2(QStringLiteral("about:blank"));
-    if (view.HasDocument() || view.Loading())
-        view.LoadPage(page);
-}
+// A page listing more pictures than this, left while it loads, is left with
+// its render process: that process would first end the task at hand, then
+// take the page apart before the next one could begin. On a busy machine,
+// leaving 2,000 pictures took 0.4 to 0.8 s so, 0.15 to 0.2 s with a new
+// process; at 500 both were alike, and below that a new process costs more.
+constexpr std::size_t BigPagePictures = 1000;
 
-// The lines' bytes to load, then the lines emptied, even when the view could
-// not take the page.
-void HandOver(PageLines& lines, const std::function<void(const QByteArray&)>& load)
+// After a second death in a row: half a second, doubling up to 16 s, so an
+// engine that cannot start costs next to nothing.
+int RetryPauseMs(int deaths)
 {
-    struct Emptier {
-        PageLines& lines;
-        ~Emptier() { lines.clear(); }
-    } emptier { lines };
-    load(PageBytes(lines));
+    return 500 << std::min(std::max(deaths - 2, 0), 5);
 }
 
 } // namespace
 
-void LoadPageIntoView(WebView& view, const QByteArray& pageStream)
+PageLoader::PageLoader(WebView& view, QWebEnginePage& page, PageSchemeHandler& handler)
+    : QObject(&view)
+    , view_(view)
+    , page_(page)
+    , handler_(handler)
 {
-    StartPage(view, pageStream);
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        if (currentPage_.isNull())
+            return;
+        handler_.SetDevicePixelRatio(view_.devicePixelRatioF());
+        handler_.ServeAgain();
+        LoadServedPage();
+    });
+    // Only the end of the latest load counts: an earlier one that a newer
+    // load cut short ends too, later.
+    connect(&page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.url() != expectedUrl_ || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        FinishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    });
+    connect(&page_, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int) { RenderProcessDied(); });
+}
+
+void PageLoader::ShowFirstPage(ThumbnailPage page)
+{
+    if (!hasDocument_ && !loading_)
+        view_.Navigate2(QStringLiteral("about:blank"));
+    if (hasDocument_ || loading_)
+        Load(std::move(page));
+}
+
+void PageLoader::ShowPage(ThumbnailPage page)
+{
+    ShowFirstPage(std::move(page));
     // Waits for events rather than spinning: the engine's start takes a
     // while and this runs before the window is shown. The wait ends with
     // the load, also when the load fails.
-    while (!view.HasDocument() && view.Loading())
+    while (!hasDocument_ && loading_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!view.HasDocument())
+    if (!hasDocument_)
         throw AppError(QCoreApplication::translate("PageLoader", "The web view could not start.").toStdString());
 }
 
-void HandOverPage(PageLines& lines, WebView& view)
+void PageLoader::Load(ThumbnailPage page)
 {
-    HandOver(lines, [&](const QByteArray& page) { LoadPageIntoView(view, page); });
+    const bool inNewProcess = LeavingABigLoadingPage();
+    currentPage_ = page.bytes;
+    retry_.stop(); // a new page is tried at once, however the last tries went
+    handler_.SetDevicePixelRatio(view_.devicePixelRatioF());
+    handler_.Serve(std::move(page));
+    if (!hasDocument_ && loading_) {
+        // The engine is still starting: the page's pictures are made
+        // meanwhile, and the page loads once the first document is there.
+        pageWaitsForEngine_ = true;
+        return;
+    }
+    LoadServedPage(inNewProcess);
 }
 
-void HandOverFirstPage(PageLines& lines, WebView& view)
+void PageLoader::Navigate(const QUrl& url)
 {
-    HandOver(lines, [&](const QByteArray& page) { StartPage(view, page); });
+    expectedUrl_ = url;
+    loading_ = true;
+    page_.load(url);
+}
+
+bool PageLoader::LeavingABigLoadingPage() const
+{
+    return (loading_ || handler_.PicturesComing()) && PageSchemeHandler::IsPageUrl(expectedUrl_)
+        && handler_.Pictures().size() > BigPagePictures;
+}
+
+void PageLoader::LoadServedPage(bool inNewProcess)
+{
+    pageWaitsForEngine_ = false;
+    expectedUrl_ = handler_.PageUrl();
+    loading_ = true;
+    if (!inNewProcess) {
+        page_.load(expectedUrl_);
+        return;
+    }
+    // A hidden page can be discarded: the engine ends its render process at
+    // once (each view has a profile, so a process, of its own), and the load
+    // starts a new one. The page keeps its scripts, channel and settings; the
+    // end of the page left is reported for its own address, not awaited.
+    const bool visible = page_.isVisible();
+    page_.setVisible(false);
+    page_.setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    page_.load(expectedUrl_);
+    page_.setVisible(visible);
+}
+
+void PageLoader::FinishLoad(bool ok)
+{
+    if (!loading_)
+        return;
+    loading_ = false;
+    const bool pageWaits = std::exchange(pageWaitsForEngine_, false);
+    if (!ok && pageWaits)
+        currentPage_ = QByteArray(); // the engine did not start: no page to come back to
+    if (ok) {
+        if (!hasDocument_)
+            emit EngineStarted();
+        hasDocument_ = true;
+        deaths_ = 0;
+        emit PageShown(true);
+    }
+    emit LoadFinished(ok);
+    if (ok && pageWaits)
+        LoadServedPage();
+}
+
+void PageLoader::RenderProcessDied()
+{
+    // The first "about:blank" has no page to come back to: its wait ends here.
+    if (!PageSchemeHandler::IsPageUrl(expectedUrl_))
+        FinishLoad(false);
+    if (currentPage_.isNull())
+        return;
+    // Once at once; after that the engine is failing, and it is left alone
+    // for a while rather than restarted in a loop.
+    ++deaths_;
+    if (deaths_ > 1)
+        emit PageShown(false);
+    retry_.start(deaths_ == 1 ? 0 : RetryPauseMs(deaths_));
 }
 
 } // namespace tavo

@@ -3,26 +3,81 @@
 #include "core/page/ThumbnailPage.h"
 
 #include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+class QWebEnginePage;
 
 namespace tavo {
 
+class PageSchemeHandler;
 class WebView;
 
-// Puts a whole page into the view. The view's first page goes through
-// "about:blank" and a wait for its first document, handling waiting events
-// meanwhile (an AppError when that load fails); the page's pictures are made
-// during that wait, and the page loads once the document is there. Later
-// pages replace the document without a navigation event.
-void LoadPageIntoView(WebView& view, const QByteArray& pageStream);
+// Shows the thumbnail pages in the view: each page's pictures to the scheme
+// handler, and its document loaded from there under an address of its own,
+// whenever it comes: while the engine starts (it loads once the first
+// document is there; dropped if that fails), while another page loads (a big
+// one is left with its render process, which the engine discards), or idle.
+// When the render process dies, the page comes back: once at once, then,
+// while it keeps dying, the view says the page cannot be shown and it is
+// tried again after a growing pause, and at the next page shown.
+class PageLoader : public QObject {
+    Q_OBJECT
 
-// The hand-over: the lines' bytes to the view, then the lines emptied, even
-// when the view could not take the page.
-void HandOverPage(PageLines& lines, WebView& view);
+public:
+    PageLoader(WebView& view, QWebEnginePage& page, PageSchemeHandler& handler);
 
-// The same for the page handed over while the window is being built: the
-// view's first navigation starts, without waiting for it, so the engine
-// starts its processes while the window goes on. The next hand-over waits
-// for the first document (and reports an engine that could not start).
-void HandOverFirstPage(PageLines& lines, WebView& view);
+    // The page handed over while the window is being built: the view's first
+    // navigation ("about:blank") starts, without waiting for it, so the engine
+    // starts its processes while the window goes on, and the page's pictures
+    // are made meanwhile. A cancelled navigation leaves the page out.
+    void ShowFirstPage(ThumbnailPage page);
+    // Every later page of the window. While the engine is starting, waits for
+    // its first document, handling waiting events meanwhile (an AppError when
+    // that load fails), and the page loads once the document is there; later
+    // pages replace the document without a navigation event.
+    void ShowPage(ThumbnailPage page);
+    // The page at once, the engine's start neither begun nor waited for.
+    void Load(ThumbnailPage page);
+
+    // The view's own navigation (Navigate2), once its event let it pass.
+    void Navigate(const QUrl& url);
+
+    bool HasDocument() const { return hasDocument_; }
+    bool Loading() const { return loading_; }
+    // The page last shown, as it was written; null once dropped.
+    const QByteArray& CurrentPage() const { return currentPage_; }
+
+signals:
+    // A load started here has finished (ok is false when it failed).
+    void LoadFinished(bool ok);
+    // The first document is there: the engine has started its processes.
+    void EngineStarted();
+    // The page is shown (or, false, the message that it cannot be).
+    void PageShown(bool shown);
+
+private:
+    // Loads the document at the address the scheme handler serves the
+    // current page at.
+    void LoadServedPage(bool inNewProcess = false);
+    bool LeavingABigLoadingPage() const;
+    void FinishLoad(bool ok);
+    void RenderProcessDied();
+
+    WebView& view_;
+    QWebEnginePage& page_;
+    PageSchemeHandler& handler_;
+    QByteArray currentPage_;
+    QUrl expectedUrl_;
+    bool hasDocument_ = false;
+    bool loading_ = false;
+    // The current page, handed over while the first "about:blank" loads,
+    // loads when that has finished.
+    bool pageWaitsForEngine_ = false;
+    // Render process deaths since the current page last loaded.
+    int deaths_ = 0;
+    QTimer retry_;
+};
 
 } // namespace tavo

@@ -4,13 +4,13 @@
 
 #include "core/files/PictureName.h"
 #include "core/page/PictureAddress.h"
-#include "core/thumbnails/ThumbnailCells.h"
 #include "core/thumbnails/ThumbnailService.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QWebEngineUrlRequestJob>
+#include <optional>
 
 namespace tavo {
 namespace {
@@ -52,19 +52,25 @@ bool PageSchemeHandler::IsPageUrl(const QUrl& url)
         && url.query().startsWith(QLatin1String("page="));
 }
 
-QUrl PageSchemeHandler::SetPage(QByteArray page)
+QUrl PageSchemeHandler::Serve(ThumbnailPage page)
+{
+    pictures_ = std::move(page.pictures);
+    page_ = std::move(page.bytes);
+    return ServeAgain();
+}
+
+QUrl PageSchemeHandler::ServeAgain()
 {
     thumbnails_->NewPage();
     listed_.clear();
     answered_ = 0;
-    pictures_ = ListedPictures(page);
     prepared_ = 0;
-    for (const ListedPicture& picture : pictures_)
-        listed_.emplace(picture.path, Listing { picture.cell });
+    listed_.reserve(pictures_.size());
+    for (const PagePicture& picture : pictures_)
+        listed_.emplace(picture.path, Listing { &picture });
     // The engine asks for the pictures only once it has started the page and
     // read it; the first screenful comes sooner when the work starts now.
     PrepareSome();
-    page_ = std::move(page);
     pageUrl_ = QUrl(QStringLiteral("tavo:/?page=%1").arg(++generation_));
     return pageUrl_;
 }
@@ -77,7 +83,7 @@ void PageSchemeHandler::PrepareSome()
     const QDeadlineTimer turn(10);
     const std::size_t first = prepared_;
     while (prepared_ < pictures_.size() && (prepared_ - first < kAtLeast || !turn.hasExpired())) {
-        const ListedPicture& picture = pictures_[prepared_++];
+        const PagePicture& picture = pictures_[prepared_++];
         thumbnails_->MakeBeforeAsked(picture.path, picture.cell, devicePixelRatio_);
     }
     if (prepared_ < pictures_.size())
@@ -100,21 +106,24 @@ void PageSchemeHandler::SetWritesSharedThumbnails(bool write)
     thumbnails_->SetWriteSharedCache(write);
 }
 
-std::optional<ListedPicture> PageSchemeHandler::Listed(const QUrl& url) const
+PageSchemeHandler::Listing* PageSchemeHandler::ListingAt(const QUrl& url)
 {
     if (url.scheme() != QLatin1String(Scheme) || url.hasFragment())
-        return std::nullopt;
-    std::optional<std::string> path
+        return nullptr;
+    const std::optional<std::string> path
         = PicturePath(url.path(QUrl::FullyEncoded).toLatin1(), url.query(QUrl::FullyEncoded).toLatin1());
     if (!path || !IsPictureName(*path))
-        return std::nullopt;
+        return nullptr;
     const auto listed = listed_.find(*path);
-    if (listed == listed_.end())
-        return std::nullopt;
-    return ListedPicture { std::move(*path), listed->second.cell };
+    return listed == listed_.end() ? nullptr : &listed->second;
 }
 
-void PageSchemeHandler::Answered(const std::string& path, bool none)
+PageSchemeHandler::Listing* PageSchemeHandler::ListingAt(const QString& address)
+{
+    return ListingAt(QUrl(address, QUrl::StrictMode));
+}
+
+void PageSchemeHandler::CountAnswer(const std::string& path, bool none)
 {
     const auto listed = listed_.find(path);
     if (listed == listed_.end())
@@ -124,17 +133,12 @@ void PageSchemeHandler::Answered(const std::string& path, bool none)
         ++answered_;
 }
 
-std::optional<ListedPicture> PageSchemeHandler::Listed(const QString& address) const
-{
-    return Listed(QUrl(address, QUrl::StrictMode));
-}
-
 void PageSchemeHandler::PutFirst(const QStringList& addresses)
 {
-    std::vector<ListedPicture> pictures;
+    std::vector<PagePicture> pictures;
     for (const QString& address : addresses)
-        if (std::optional<ListedPicture> listed = Listed(address))
-            pictures.push_back(std::move(*listed));
+        if (const Listing* listing = ListingAt(address))
+            pictures.push_back(*listing->picture);
     thumbnails_->PutFirst(pictures, devicePixelRatio_);
 }
 
@@ -147,18 +151,19 @@ void PageSchemeHandler::ReplyWithBatch(QWebEngineUrlRequestJob* job)
     // request; an answer coming later is dropped.
     const QPointer<ThumbnailStream> guard(stream);
     for (qsizetype i = 0; i < addresses.size(); ++i) {
-        const std::optional<ListedPicture> listed = Listed(addresses[i]);
-        if (!listed) {
+        const Listing* listing = ListingAt(addresses[i]);
+        if (!listing) {
             stream->Put(std::size_t(i), {});
             continue;
         }
         // A new page drops the work of the last, so the answer is this
         // page's.
-        thumbnails_->ReplyWithThumbnail(listed->path, listed->cell, devicePixelRatio_,
-            [this, guard, i, path = listed->path](const QByteArray& jpeg) {
+        const PagePicture& picture = *listing->picture;
+        thumbnails_->ReplyWithThumbnail(picture.path, picture.cell, devicePixelRatio_,
+            [this, guard, i, path = picture.path](const QByteArray& jpeg) {
                 if (!guard)
                     return;
-                Answered(path, jpeg.isEmpty());
+                CountAnswer(path, jpeg.isEmpty());
                 guard->Put(std::size_t(i), jpeg);
             });
     }
@@ -183,23 +188,24 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         ReplyWithBatch(job);
         return;
     }
-    const std::optional<ListedPicture> listed = Listed(url);
-    if (!listed) {
+    const Listing* listing = ListingAt(url);
+    if (!listing) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    if (listed_.at(listed->path).none) {
+    if (listing->none) {
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;
     }
     // The engine destroys a job whose request it cancels (a page replaced,
     // the view closed); the guard then reads null and the answer is dropped.
     QPointer<QWebEngineUrlRequestJob> guard(job);
+    const PagePicture& picture = *listing->picture;
     thumbnails_->ReplyWithThumbnail(
-        listed->path, listed->cell, devicePixelRatio_, [this, guard, path = listed->path](const QByteArray& jpeg) {
+        picture.path, picture.cell, devicePixelRatio_, [this, guard, path = picture.path](const QByteArray& jpeg) {
             if (!guard)
                 return;
-            Answered(path, jpeg.isEmpty());
+            CountAnswer(path, jpeg.isEmpty());
             if (jpeg.isEmpty()) {
                 guard->fail(QWebEngineUrlRequestJob::RequestFailed);
                 return;

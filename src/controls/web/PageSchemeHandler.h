@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/thumbnails/ThumbnailCells.h"
+#include "core/page/ThumbnailPage.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,8 +40,11 @@ public:
 
     // Serves page from now on, and the pictures it lists; work for the
     // previous page's pictures is dropped. Returns the page's address.
-    QUrl SetPage(QByteArray page);
-    // The address SetPage last returned.
+    QUrl Serve(ThumbnailPage page);
+    // Serves the same page again at a new address, its pictures' work
+    // started anew: for a render process that died with it.
+    QUrl ServeAgain();
+    // The address Serve last returned.
     const QUrl& PageUrl() const { return pageUrl_; }
     // The display's, for the thumbnails of the pages to come.
     void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }
@@ -51,35 +54,38 @@ public:
     // Has the thumbnails of the current page's pictures at these addresses
     // (the ones in view, as the page resolved them) made before the others.
     void PutFirst(const QStringList& addresses);
-    // The current page's pictures, each once, in its order.
-    const std::vector<ListedPicture>& Pictures() const { return pictures_; }
+    // The current page's pictures, in its order.
+    const std::vector<PagePicture>& Pictures() const { return pictures_; }
     // Some of them have not been answered yet: the page's document may
     // have loaded long before its pictures come.
     bool PicturesComing() const { return answered_ < listed_.size(); }
 
 private:
-    // The current page's picture that url names, if it lists one there.
-    std::optional<ListedPicture> Listed(const QUrl& url) const;
-    std::optional<ListedPicture> Listed(const QString& address) const;
+    struct Listing;
+    // The listing of the current page's picture that url names, or null when
+    // the page lists none there.
+    Listing* ListingAt(const QUrl& url);
+    Listing* ListingAt(const QString& address);
     void ReplyWithBatch(QWebEngineUrlRequestJob* job);
     // Counts the answer for the current page's picture at path; none: it
     // gave no thumbnail.
-    void Answered(const std::string& path, bool none);
+    void CountAnswer(const std::string& path, bool none);
     // Starts the work of the next pictures in page order, for a few
     // milliseconds, and comes back for the rest after the events waiting.
     void PrepareSome();
 
     ThumbnailService* thumbnails_;
     struct Listing {
-        QSize cell;
+        const PagePicture* picture;
         bool answered = false;
         // A batch had no thumbnail for it: the picture's own request that
         // follows fails at once instead of doing the work again.
         bool none = false;
     };
-    std::unordered_map<std::string, Listing> listed_;
+    // Keyed by the paths of pictures_, which hold them: each path once.
+    std::unordered_map<std::string_view, Listing> listed_;
     std::size_t answered_ = 0; // of listed_
-    std::vector<ListedPicture> pictures_;
+    std::vector<PagePicture> pictures_;
     std::size_t prepared_ = 0; // of pictures_, whose work has been started
     QTimer prepareLater_;
     qreal devicePixelRatio_ = 1;

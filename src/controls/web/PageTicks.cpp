@@ -38,7 +38,7 @@ void PageTicks::ShowNewPage()
 {
     // The view read the page's pictures when it was handed over.
     paths_.clear();
-    for (const ListedPicture& picture : view_.CurrentPictures())
+    for (const PagePicture& picture : view_.CurrentPictures())
         paths_.push_back(picture.path);
     Show();
 }

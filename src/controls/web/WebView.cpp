@@ -1,6 +1,7 @@
 #include "controls/web/WebView.h"
 
 #include "controls/web/PageCommandChannel.h"
+#include "controls/web/PageLoader.h"
 #include "controls/web/PageSchemeHandler.h"
 #include "controls/web/PageStyle.h"
 #include "controls/web/RequestGuard.h"
@@ -8,14 +9,12 @@
 
 #include <QLabel>
 #include <QStackedLayout>
-#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 #include <algorithm>
-#include <utility>
 
 namespace tavo {
 namespace {
@@ -48,20 +47,6 @@ void AddBlinkSetting(const char* setting)
     else if (!given->mid(prefix.size()).split(',').contains(setting))
         *given += QByteArray(",") + setting;
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
-}
-
-// A page listing more pictures than this, left while it loads, is left with
-// its render process: that process would first end the task at hand, then
-// take the page apart before the next one could begin. On a busy machine,
-// leaving 2,000 pictures took 0.4 to 0.8 s so, 0.15 to 0.2 s with a new
-// process; at 500 both were alike, and below that a new process costs more.
-constexpr std::size_t BigPagePictures = 1000;
-
-// After a second death in a row: half a second, doubling up to 16 s, so an
-// engine that cannot start costs next to nothing.
-int RetryPauseMs(int deaths)
-{
-    return 500 << std::min(std::max(deaths - 2, 0), 5);
 }
 
 } // namespace
@@ -158,21 +143,19 @@ WebView::WebView(QWidget* parent)
     layers_->addWidget(failure_);
     setFocusProxy(view_);
 
-    retry_.setSingleShot(true);
-    connect(&retry_, &QTimer::timeout, this, [this] {
-        if (!currentPage_.isNull())
-            LoadCurrentPage();
-    });
-
-    // Only the end of the latest load counts: an earlier one that a newer
-    // load cut short ends too, later.
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.url() != expectedUrl_ || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-            return;
-        FinishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-    });
+    // The engine's zygotes, our children, are reaped before the loader hears
+    // of a death.
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-        [this](QWebEnginePage::RenderProcessTerminationStatus, int) { RenderProcessDied(); });
+        [this](QWebEnginePage::RenderProcessTerminationStatus, int) { ReapEndedChildren(zygotes_); });
+    loader_ = new PageLoader(*this, *page_, *handler_);
+    // The engine has started its processes by its first document; one that
+    // runs no zygote leaves nothing to watch, and /proc unwalked.
+    connect(loader_, &PageLoader::EngineStarted, this, [this] {
+        if (!HasEngineFlag("--no-zygote"))
+            zygotes_ = ChildrenWithArgument(ZygoteArgument);
+    });
+    connect(loader_, &PageLoader::PageShown, this, &WebView::ShowPage);
+    connect(loader_, &PageLoader::LoadFinished, this, &WebView::LoadFinished);
 }
 
 WebView::~WebView()
@@ -206,110 +189,34 @@ void WebView::Navigate2(const QString& url)
     if (cancel || !RequestGuard::IsOwnAddress(QUrl(url)))
         return;
     pendingNavigation_ = QUrl(url);
-    expectedUrl_ = pendingNavigation_;
-    loading_ = true;
-    page_->load(pendingNavigation_);
+    loader_->Navigate(pendingNavigation_);
 }
 
-void WebView::LoadPage(const QByteArray& page)
+bool WebView::HasDocument() const
 {
-    const bool inNewProcess = LeavingABigLoadingPage();
-    currentPage_ = page;
-    retry_.stop(); // a new page is tried at once, however the last tries went
-    if (!hasDocument_ && loading_) {
-        // The engine is still starting: the page's pictures are made
-        // meanwhile, and the page loads once the first document is there.
-        SetCurrentPage();
-        pageWaitsForEngine_ = true;
-        return;
-    }
-    LoadCurrentPage(inNewProcess);
+    return loader_->HasDocument();
 }
 
-const std::vector<ListedPicture>& WebView::CurrentPictures() const
+bool WebView::Loading() const
 {
-    return handler_->Pictures();
+    return loader_->Loading();
+}
+
+const QByteArray& WebView::CurrentPage() const
+{
+    return loader_->CurrentPage();
+}
+
+const std::vector<PagePicture>& WebView::CurrentPictures() const
+{
+    // A page dropped with an engine that could not start lists nothing.
+    static const std::vector<PagePicture> none;
+    return loader_->CurrentPage().isNull() ? none : handler_->Pictures();
 }
 
 bool WebView::PicturesComing() const
 {
     return handler_->PicturesComing();
-}
-
-bool WebView::LeavingABigLoadingPage() const
-{
-    return (loading_ || handler_->PicturesComing()) && PageSchemeHandler::IsPageUrl(expectedUrl_)
-        && handler_->Pictures().size() > BigPagePictures;
-}
-
-void WebView::SetCurrentPage()
-{
-    handler_->SetDevicePixelRatio(view_->devicePixelRatioF());
-    handler_->SetPage(currentPage_);
-}
-
-void WebView::LoadCurrentPage(bool inNewProcess)
-{
-    SetCurrentPage();
-    LoadHandlersPage(inNewProcess);
-}
-
-void WebView::LoadHandlersPage(bool inNewProcess)
-{
-    pageWaitsForEngine_ = false;
-    expectedUrl_ = handler_->PageUrl();
-    loading_ = true;
-    if (!inNewProcess) {
-        page_->load(expectedUrl_);
-        return;
-    }
-    // A hidden page can be discarded: the engine ends its render process at
-    // once (each view has a profile, so a process, of its own), and the load
-    // starts a new one. The page keeps its scripts, channel and settings; the
-    // end of the page left is reported for its own address, not awaited.
-    const bool visible = page_->isVisible();
-    page_->setVisible(false);
-    page_->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
-    page_->load(expectedUrl_);
-    page_->setVisible(visible);
-}
-
-void WebView::FinishLoad(bool ok)
-{
-    if (!loading_)
-        return;
-    loading_ = false;
-    const bool pageWaits = std::exchange(pageWaitsForEngine_, false);
-    if (!ok && pageWaits)
-        currentPage_ = QByteArray(); // the engine did not start: no page to come back to
-    if (ok) {
-        // The engine has started its processes by its first document; one
-        // that runs no zygote leaves nothing to watch, and /proc unwalked.
-        if (!hasDocument_ && !HasEngineFlag("--no-zygote"))
-            zygotes_ = ChildrenWithArgument(ZygoteArgument);
-        hasDocument_ = true;
-        deaths_ = 0;
-        ShowPage(true);
-    }
-    emit LoadFinished(ok);
-    if (ok && pageWaits)
-        LoadHandlersPage();
-}
-
-void WebView::RenderProcessDied()
-{
-    ReapEndedChildren(zygotes_);
-    // The first "about:blank" has no page to come back to: its wait ends here.
-    if (!PageSchemeHandler::IsPageUrl(expectedUrl_))
-        FinishLoad(false);
-    if (currentPage_.isNull())
-        return;
-    // Once at once; after that the engine is failing, and it is left alone
-    // for a while rather than restarted in a loop.
-    ++deaths_;
-    if (deaths_ > 1)
-        ShowPage(false);
-    retry_.start(deaths_ == 1 ? 0 : RetryPauseMs(deaths_));
 }
 
 void WebView::ShowPage(bool shown)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/thumbnails/ThumbnailCells.h"
+#include "core/page/ThumbnailPage.h"
 
 #include <QByteArray>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -18,6 +17,7 @@ class QWebEnginePage;
 
 namespace tavo {
 
+class PageLoader;
 class PageSchemeHandler;
 class RequestGuard;
 
@@ -25,10 +25,9 @@ class RequestGuard;
 // program uses of a browser control and nothing else:
 // - Document: none until the first navigation to "about:blank" has finished;
 // - Navigate2: a navigation by address;
-// - LoadPage: the whole page replaced by bytes held in memory (no file, no
-//   size limit; the page's meta line decides its character set); a page
-//   handed over while the first "about:blank" loads has its pictures made at
-//   once and loads when that has finished (dropped if it fails);
+// - Loader: the whole page replaced by a page held in memory (no file, no
+//   size limit; the page's meta line decides its character set), its
+//   pictures served from then on (PageLoader.h);
 // - OnBeforeNavigate2: raised before a navigation, and for every page command
 //   the page's PicOnclick and CBOnclick functions make, with the address in
 //   the page command's form (spaces as %20). Setting cancel stops the
@@ -39,11 +38,7 @@ class RequestGuard;
 // and undistorted in the box the page gives it (InstallPageStyle).
 //
 // The view is contained: it goes nowhere but "about:blank" and our own
-// scheme, and the engine makes no request to any other scheme. When the
-// engine's render process dies, the page comes back; when it keeps dying, the
-// view says the page cannot be shown and tries again after a growing pause,
-// and at the next page handed over. A big page left while it still loads
-// goes with its render process, so the next page never waits for it.
+// scheme, and the engine makes no request to any other scheme.
 class WebView : public QWidget {
     Q_OBJECT
 
@@ -57,18 +52,19 @@ public:
     // process; must run before the QApplication exists.
     static void PrepareEngine();
 
-    bool HasDocument() const { return hasDocument_; }
+    // Shows the pages (PageLoader.h).
+    PageLoader& Loader() const { return *loader_; }
+    bool HasDocument() const;
     // A load the view started has not finished yet.
-    bool Loading() const { return loading_; }
+    bool Loading() const;
     // Some pictures of the current page have not come yet (its document
     // loads long before a big page's pictures).
     bool PicturesComing() const;
     void Navigate2(const QString& url);
-    void LoadPage(const QByteArray& page);
-    // The page last handed over, as it was written.
-    const QByteArray& CurrentPage() const { return currentPage_; }
-    // Its pictures, each once, in its order.
-    const std::vector<ListedPicture>& CurrentPictures() const;
+    // The page last shown, as it was written.
+    const QByteArray& CurrentPage() const;
+    // Its pictures, in its order.
+    const std::vector<PagePicture>& CurrentPictures() const;
 
     BeforeNavigate OnBeforeNavigate2;
 
@@ -91,14 +87,6 @@ signals:
 private:
     class NavigationPage;
     void RaiseBeforeNavigate(const std::string& url, bool& cancel);
-    // Hands the current page to the scheme handler.
-    void SetCurrentPage();
-    void LoadCurrentPage(bool inNewProcess = false);
-    // Loads the page the scheme handler holds.
-    void LoadHandlersPage(bool inNewProcess = false);
-    bool LeavingABigLoadingPage() const;
-    void FinishLoad(bool ok);
-    void RenderProcessDied();
     void ShowPage(bool shown);
 
     QStackedLayout* layers_;
@@ -107,17 +95,8 @@ private:
     NavigationPage* page_;
     PageSchemeHandler* handler_;
     RequestGuard* guard_;
-    QByteArray currentPage_;
+    PageLoader* loader_;
     QUrl pendingNavigation_;
-    QUrl expectedUrl_;
-    bool hasDocument_ = false;
-    bool loading_ = false;
-    // The current page, handed over while the first "about:blank" loads,
-    // loads when that has finished.
-    bool pageWaitsForEngine_ = false;
-    // Render process deaths since the current page last loaded.
-    int deaths_ = 0;
-    QTimer retry_;
     // The engine's zygotes: our children, which nobody waits for when they die.
     std::vector<pid_t> zygotes_;
 };

@@ -104,6 +104,12 @@ std::string CellEnd(const ViewerSettings& settings)
         .append("'></p></td></tr></table></td>\r\n");
 }
 
+// The thumbnail's box a cell's <img> asks for; a size below 1 asks for none.
+QSize CellOf(const ViewerSettings& settings)
+{
+    return QSize(std::max(settings.ThumbWidth, 0), std::max(settings.ThumbHeight, 0));
+}
+
 // A cell's lines up to its picture's address, written in place into the
 // page's buffer, which it returns for the address and the end to follow:
 // a big folder writes thousands of cells.
@@ -212,7 +218,7 @@ std::optional<std::string> ScanFolder(
     SortNames(names, texts);
     // What plain names need, so the page's buffer grows once: each name
     // stands in a cell four times, the folder once.
-    lines.reserve(names.size() * (CellBytes + folder.size()) + 4 * nameBytes + 64);
+    lines.reserve(names.size() * (CellBytes + folder.size()) + 4 * nameBytes + 64, names.size());
 
     // Every picture's facts in the sorted order. The later half's are read by
     // a thread started here: a new thread checks access as this one does, and
@@ -232,6 +238,7 @@ std::optional<std::string> ScanFolder(
     // What every cell shares, made once; one label whose memory serves every cell.
     const FolderAddresses addresses(folder);
     const std::string cellEnd = CellEnd(settings);
+    const QSize cell = CellOf(settings);
     std::string label;
     int index = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -246,6 +253,7 @@ std::optional<std::string> ScanFolder(
         AppendThumbnailLabel(label, nameText, facts[i].size);
         addresses.Append(StartCell(lines, label, Digits(index).Text(), encoder), nameText);
         EndCell(lines, cellEnd);
+        lines.AddPicture(addresses.Path(nameText), addresses.NameAt(), cell, index);
         ++index;
     }
     return std::nullopt;
@@ -265,6 +273,11 @@ void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::st
 {
     AppendPictureAddress(StartCell(lines, label, index, encoder), path);
     EndCell(lines, CellEnd(settings));
+    std::string addressed = AddressedPath(path);
+    const std::size_t nameAt = addressed.rfind('/') + 1;
+    int number = 0;
+    std::from_chars(index.data(), index.data() + index.size(), number);
+    lines.AddPicture(std::move(addressed), nameAt, CellOf(settings), number);
 }
 
 std::string ThumbnailLabel(const std::string& name, std::int64_t size)

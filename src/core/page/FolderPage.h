@@ -23,8 +23,8 @@ void WriteFolderPageTail(PageLines& lines);
 // in rows of settings.ThumbsPerRow cells. A picture's size comes from its
 // status, with no open; other files are not looked at. A big folder's later
 // half is looked at by a second thread while this one looks at the first
-// half. Returns the message to show when the folder cannot be
-// listed (the page then has no cells).
+// half. Each cell's picture joins the lines' pictures. Returns the message
+// to show when the folder cannot be listed (the page then has no cells).
 std::optional<std::string> ScanFolder(
     PageLines& lines, const std::string& folder, const ViewerSettings& settings, Big5Encoder& encoder);
 
@@ -32,7 +32,8 @@ std::optional<std::string> ScanFolder(
 // Returns the message to show when the folder cannot be listed.
 std::optional<std::string> WriteFolderPage(PageLines& lines, const std::string& folder, const ViewerSettings& settings);
 
-// The six lines of one cell, written in place into the page's buffer.
+// The six lines of one cell, written in place into the page's buffer, and
+// its picture.
 void WriteThumbnailCell(PageLines& lines, const std::string& path, const std::string& label, std::string_view index,
     const ViewerSettings& settings, Big5Encoder& encoder);
 

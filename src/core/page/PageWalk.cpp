@@ -5,32 +5,35 @@
 namespace tavo {
 
 std::optional<std::string> WalkTarget(
-    const std::vector<std::string>& names, const std::optional<std::string>& viewed, WalkStep step)
+    const std::vector<PagePicture>& pictures, const std::optional<std::string>& viewed, WalkStep step)
 {
-    if (names.empty())
+    if (pictures.empty())
         return std::nullopt;
-    const auto at = viewed ? std::find(names.begin(), names.end(), *viewed) : names.end();
+    const auto at = viewed ? std::find_if(pictures.begin(), pictures.end(),
+                        [&](const PagePicture& picture) { return picture.Name() == *viewed; })
+                           : pictures.end();
+    const auto name = [](const PagePicture& picture) { return std::string(picture.Name()); };
     switch (step) {
     case WalkStep::First:
-        if (at == names.begin())
+        if (at == pictures.begin())
             return std::nullopt;
-        return names.front();
+        return name(pictures.front());
     case WalkStep::Last:
-        if (at != names.end() && at + 1 == names.end())
+        if (at != pictures.end() && at + 1 == pictures.end())
             return std::nullopt;
-        return names.back();
+        return name(pictures.back());
     case WalkStep::Next:
-        if (at == names.end())
-            return names.front();
-        if (at + 1 == names.end())
+        if (at == pictures.end())
+            return name(pictures.front());
+        if (at + 1 == pictures.end())
             return std::nullopt;
-        return *(at + 1);
+        return name(*(at + 1));
     case WalkStep::Previous:
-        if (at == names.end())
-            return names.back();
-        if (at == names.begin())
+        if (at == pictures.end())
+            return name(pictures.back());
+        if (at == pictures.begin())
             return std::nullopt;
-        return *(at - 1);
+        return name(*(at - 1));
     }
     return std::nullopt;
 }

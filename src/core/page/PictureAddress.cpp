@@ -87,6 +87,7 @@ FolderAddresses::FolderAddresses(const std::string& folder)
     const std::string joined = folder + '/';
     const std::size_t slashes = std::min(joined.find_first_not_of('/'), joined.size());
     const std::size_t from = AddressStart(slashes);
+    addressedFolder_ = joined.substr(from);
     folderIsUtf8_ = IsValidUtf8(joined, from);
     if (folderIsUtf8_)
         AppendPercentEncoded(encodedFolder_, joined, from);
@@ -102,6 +103,14 @@ void FolderAddresses::Append(std::string& out, std::string_view name) const
         return;
     }
     AppendPictureAddress(out, JoinPath(folder_, std::string(name)));
+}
+
+std::string AddressedPath(std::string path)
+{
+    const std::size_t slashes = path.find_first_not_of('/');
+    if (slashes != std::string::npos)
+        path.erase(0, AddressStart(slashes));
+    return path;
 }
 
 std::string PictureAddress(const std::string& path)

@@ -20,6 +20,10 @@ std::string PictureAddress(const std::string& path);
 // The same, appended to out: a page of many pictures writes them in place.
 void AppendPictureAddress(std::string& out, const std::string& path);
 
+// The path an address of path names back: its leading slashes as one
+// ("//a.jpg", a name joined to the root folder, as "/a.jpg").
+std::string AddressedPath(std::string path);
+
 // The addresses of a folder's pictures, the same bytes as
 // AppendPictureAddress(out, folder + "/" + name), the folder's part made
 // once: a scan writes thousands.
@@ -27,9 +31,14 @@ class FolderAddresses {
 public:
     explicit FolderAddresses(const std::string& folder);
     void Append(std::string& out, std::string_view name) const;
+    // The path the address of name names back (AddressedPath), and where
+    // the name starts in it.
+    std::string Path(std::string_view name) const { return std::string(addressedFolder_).append(name); }
+    std::size_t NameAt() const { return addressedFolder_.size(); }
 
 private:
     std::string folder_;
+    std::string addressedFolder_; // folder + "/", its leading slashes as one
     std::string encodedFolder_; // of folder + "/", when all of it is UTF-8
     bool folderIsUtf8_;
 };

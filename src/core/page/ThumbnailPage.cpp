@@ -31,14 +31,28 @@ void PageLines::AddWritten(std::size_t lines)
     count_ += lines;
 }
 
-void PageLines::reserve(std::size_t more)
+void PageLines::AddPicture(std::string path, std::size_t nameAt, QSize cell, int index)
+{
+    pictures_.push_back({ std::move(path), cell, nameAt, index });
+}
+
+void PageLines::reserve(std::size_t more, std::size_t morePictures)
 {
     bytes_.reserve(bytes_.size() + qsizetype(more));
+    pictures_.reserve(pictures_.size() + morePictures);
+}
+
+ThumbnailPage PageLines::TakePage()
+{
+    ThumbnailPage page { bytes_, std::move(pictures_) };
+    clear();
+    return page;
 }
 
 void PageLines::clear()
 {
     bytes_ = QByteArray();
+    pictures_ = std::vector<PagePicture>();
     open_ = std::string();
     count_ = 0;
 }
@@ -89,6 +103,13 @@ void WriteEmptyPage(PageLines& lines)
     };
     for (const char* line : text)
         lines.push_back(ToBig5(line ? line : "<p ID='HeadLine'>" + BrowsingHeading() + "</p></font></b>"));
+}
+
+ThumbnailPage EmptyPage()
+{
+    PageLines lines;
+    WriteEmptyPage(lines);
+    return lines.TakePage();
 }
 
 std::string BrowsingHeading()

@@ -1,13 +1,34 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
+
+// A picture a page's cell shows: its path as the cell's address names it (a
+// folder's leading slashes as one), the thumbnail's box the cell gives it,
+// and the cell's number, the one its box's command sends.
+struct PagePicture {
+    std::string path;
+    QSize cell;
+    std::size_t nameAt = 0; // where the file name starts in path
+    int index = 0;
+    std::string_view Name() const { return std::string_view(path).substr(nameAt); }
+};
+
+// A page as the view takes it: its bytes, and the pictures of its cells in
+// the page's order, written by the same steps, so the page is never read
+// back for them.
+struct ThumbnailPage {
+    QByteArray bytes;
+    std::vector<PagePicture> pictures;
+};
 
 // The thumbnail page being written: its CP950 bytes in one buffer, every line
 // followed by CR LF, the last one too. A big folder's page has over a hundred
@@ -30,8 +51,17 @@ public:
     std::string& Buffer() { return open_; }
     void AddWritten(std::size_t lines);
 
-    // Room for so many more bytes, so a page's writing grows the buffer once.
-    void reserve(std::size_t more);
+    // The picture of the cell just written, at path (as a page's addresses
+    // name it) and its file name from nameAt.
+    void AddPicture(std::string path, std::size_t nameAt, QSize cell, int index);
+    const std::vector<PagePicture>& Pictures() const { return pictures_; }
+
+    // Room for so many more bytes and pictures, so a page's writing grows
+    // its buffers once.
+    void reserve(std::size_t more, std::size_t morePictures = 0);
+
+    // The page written, its bytes shared, not copied; the lines are left empty.
+    ThumbnailPage TakePage();
 
     // Empties the page and gives back its memory.
     void clear();
@@ -45,6 +75,7 @@ public:
 
 private:
     QByteArray bytes_;
+    std::vector<PagePicture> pictures_;
     std::string open_;
     std::size_t count_ = 0;
 };
@@ -74,6 +105,8 @@ private:
 // The page shown before any folder is listed: the header bar and nothing
 // under it. Appends to lines; does not empty them first.
 void WriteEmptyPage(PageLines& lines);
+// The same page on its own, with no pictures.
+ThumbnailPage EmptyPage();
 
 // The page's heading before the folder's name, in the user's language.
 std::string BrowsingHeading();

@@ -151,10 +151,10 @@ void ThumbnailService::ReplyWithThumbnail(const std::string& path, QSize cell, q
     AnswerOrQueue(path, cell, devicePixelRatio, std::move(reply));
 }
 
-void ThumbnailService::PutFirst(const std::vector<ListedPicture>& pictures, qreal devicePixelRatio)
+void ThumbnailService::PutFirst(const std::vector<PagePicture>& pictures, qreal devicePixelRatio)
 {
     std::vector<Queue::Queued> first;
-    for (const ListedPicture& picture : pictures) {
+    for (const PagePicture& picture : pictures) {
         std::optional<ThumbnailKey> key = KeyOf(picture.path, picture.cell, devicePixelRatio);
         if (!key)
             continue;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/page/ThumbnailPage.h"
 #include "core/pictures/BoxReducer.h"
 #include "core/thumbnails/ThumbnailCache.h"
-#include "core/thumbnails/ThumbnailCells.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -65,7 +65,7 @@ public:
     // Has the work for these pictures (the ones in view), of those still
     // waiting for their turn, done next, in this order; the pictures put
     // first before go back to their place in the order asked.
-    void PutFirst(const std::vector<ListedPicture>& pictures, qreal devicePixelRatio);
+    void PutFirst(const std::vector<PagePicture>& pictures, qreal devicePixelRatio);
 
     // Waits until the pool has nothing running (for tests and shutdown); the
     // destructor stops the running work first.
