@@ -57,14 +57,17 @@ void AddBlinkSetting(const char* setting)
 // process; at 500 both were alike, and below that a new process costs more.
 constexpr std::size_t BigPagePictures = 1000;
 
-// After a second death in a row: half a second, doubling up to 16 s, so an
-// engine that cannot start costs next to nothing.
-int RetryPauseMs(int deaths)
-{
-    return 500 << std::min(std::max(deaths - 2, 0), 5);
-}
-
 } // namespace
+
+std::chrono::milliseconds RetryPauses::After(int deaths) const
+{
+    if (deaths < 2)
+        return std::chrono::milliseconds(0);
+    std::chrono::milliseconds pause = second;
+    for (int death = 2; death < deaths && pause < longest; ++death)
+        pause *= 2;
+    return std::min(pause, longest);
+}
 
 class WebView::NavigationPage : public QWebEnginePage {
 public:
@@ -115,11 +118,12 @@ void WebView::PrepareEngine()
     AddBlinkSetting("doHtmlPreloadScanning=false");
 }
 
-WebView::WebView(QWidget* parent)
+WebView::WebView(QWidget* parent, RetryPauses pauses)
     : QWidget(parent)
     , layers_(new QStackedLayout(this))
     , view_(new QWebEngineView(this))
     , failure_(new QLabel(tr("無法顯示縮圖頁。"), this))
+    , pauses_(pauses)
 {
     // Off the record: the engine keeps no cache or history on disk.
     auto* profile = new QWebEngineProfile(this);
@@ -309,7 +313,7 @@ void WebView::RenderProcessDied()
     ++deaths_;
     if (deaths_ > 1)
         ShowPage(false);
-    retry_.start(deaths_ == 1 ? 0 : RetryPauseMs(deaths_));
+    retry_.start(pauses_.After(deaths_));
 }
 
 void WebView::ShowPage(bool shown)

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -20,6 +21,17 @@ namespace tavo {
 
 class PageSchemeHandler;
 class RequestGuard;
+
+// How long the view waits before it tries its page again after the render
+// process died deaths times in a row: the first death not at all, then
+// `second`, doubling up to `longest`, so an engine that cannot start costs
+// next to nothing.
+struct RetryPauses {
+    std::chrono::milliseconds second { 500 };
+    std::chrono::milliseconds longest { 16000 };
+
+    std::chrono::milliseconds After(int deaths) const;
+};
 
 // The embedded web view that shows the thumbnail page. It offers what the
 // program uses of a browser control and nothing else:
@@ -50,7 +62,7 @@ class WebView : public QWidget {
 public:
     using BeforeNavigate = std::function<void(const std::string& url, bool& cancel)>;
 
-    explicit WebView(QWidget* parent = nullptr);
+    explicit WebView(QWidget* parent = nullptr, RetryPauses pauses = {});
     ~WebView() override;
 
     // Registers the private scheme and has all our pages share one render
@@ -117,6 +129,7 @@ private:
     bool pageWaitsForEngine_ = false;
     // Render process deaths since the current page last loaded.
     int deaths_ = 0;
+    RetryPauses pauses_;
     QTimer retry_;
     // The engine's zygotes: our children, which nobody waits for when they die.
     std::vector<pid_t> zygotes_;
