@@ -8,6 +8,7 @@
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
 #include "core/thumbnails/ThumbnailCells.h"
+#include "core/thumbnails/ThumbnailService.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
 #include "support/FirstRead.h"
 #include "support/TestFiles.h"
@@ -21,7 +22,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 namespace tavo {
 namespace {
@@ -244,8 +244,10 @@ TEST(PageLoaderStart, TheFirstPagesPicturesAreMadeWhileTheEngineStarts)
     const QByteArray firstPage = PageBytes(lines);
     HandOverFirstPage(lines, view);
     EXPECT_EQ(lines.size(), 0u);
-    for (int tries = 0; tries < 3000 && Made(firstPage) < count + 1; ++tries)
-        usleep(10000);
+    // The view's thumbnail service: its pool's work ends by itself.
+    auto* service = view.findChild<ThumbnailService*>();
+    ASSERT_NE(service, nullptr);
+    service->WaitForIdle();
     EXPECT_EQ(Made(firstPage), count + 1);
     EXPECT_FALSE(view.HasDocument());
 
