@@ -30,6 +30,20 @@ using test::RunJs;
 using test::WaitFor;
 
 // The main window, shown and active, on a folder of the test's own.
+// Counts the key presses and releases a widget has been given.
+class KeyCounter : public QObject {
+public:
+    explicit KeyCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int taken = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        taken += event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        return false;
+    }
+};
+
 class PictureKeysTest : public ::testing::Test {
 protected:
     // Writes the pictures (name, width x height; an empty size writes a file
@@ -191,18 +205,21 @@ TEST_F(PictureKeysTest, KeysThatComeWhileAPictureLoadsOrTurnsAreAllTakenAndAHeld
     ClickLabel(0);
     QWidget* keys = QApplication::focusWidget();
     ASSERT_EQ(keys, Controls(form).PicViewScroll);
-    const auto post = [keys](int key, bool repeat) {
+    KeyCounter counter(*keys);
+    int posted = 0;
+    const auto post = [keys, &posted](int key, bool repeat) {
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat));
         QCoreApplication::postEvent(keys, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat));
+        posted += 2;
     };
-    // Until what the keys asked for is shown, and a while more for anything
-    // that should not come.
-    const auto settle = [this](const std::string& shown) {
+    // Until every key posted has been taken, what that queued has run, no
+    // picture is loading (a command kept for later runs once its picture is
+    // there), and what the keys asked for is shown.
+    const auto settle = [&](const std::string& shown) {
+        ASSERT_TRUE(WaitFor([&] { return counter.taken == posted; }));
+        ASSERT_TRUE(test::HandlePostedEvents());
+        ASSERT_TRUE(test::WaitForPictures(*form));
         ASSERT_TRUE(WaitFor([&] { return Controls(form).FileDescript->text() == Caption(shown); }));
-        for (int i = 0; i < 5; ++i) {
-            ASSERT_TRUE(test::WaitForPictures(*form));
-            QCoreApplication::processEvents();
-        }
     };
 
     // Three presses queued behind each other (each load runs to its end
@@ -274,8 +291,8 @@ TEST_F(PictureKeysTest, AFiftyMegapixelClickLeavesTheWindowAnsweringAndTheLastCl
     RunJs(Controls(form).IconView->Page(), "document.links[0].click()");
     ASSERT_TRUE(WaitFor([&] { return Controls(form).FileDescript->text() == Caption("small.jpg"); }));
     ASSERT_TRUE(test::WaitForPictures(*form));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // What the loads had posted by then has been handled.
+    ASSERT_TRUE(test::HandlePostedEvents());
     sampler.stop();
 
     EXPECT_EQ(Controls(form).FileDescript->text(), Caption("small.jpg"));
@@ -420,13 +437,17 @@ TEST_F(PictureKeysTest, F11ShowsThePicturePageFullScreenAndEscapeComesBackThenGo
     EXPECT_TRUE(WaitFor([&] { return FittedInView(); }));
 
     // A picture zoomed in full screen keeps its size on the way out.
+    const QSize windowedBox = Controls(form).PicViewScroll->size();
     Press(Qt::Key_F11);
     ASSERT_TRUE(WaitFor([&] { return FittedInView() && Controls(form).PicView->height() > windowed.height(); }));
     Press(Qt::Key_Minus);
     const QSize zoomed = Controls(form).PicView->size();
     Press(Qt::Key_F11);
     EXPECT_FALSE(form->isFullScreen());
-    QTest::qWait(50);
+    // Once the box is back at its windowed size, and what that resize posted
+    // has been handled.
+    ASSERT_TRUE(WaitFor([&] { return Controls(form).PicViewScroll->size() == windowedBox; }));
+    ASSERT_TRUE(test::HandlePostedEvents());
     EXPECT_EQ(Controls(form).PicView->size(), zoomed);
 
     Press(Qt::Key_Escape);

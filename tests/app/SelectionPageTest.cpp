@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -56,7 +58,7 @@ protected:
     {
         const QString before = Snapshot();
         Js(script);
-        WaitFor([&] { return Snapshot() != before; }, 5000);
+        ASSERT_TRUE(WaitFor([&] { return Snapshot() != before; })) << script.toStdString();
     }
 
     // The boxes' states in page order, "1" for ticked.
@@ -278,13 +280,41 @@ TEST_F(SelectionPageTest, APictureTheBigPageStillHoldsBackShowsItsTick)
     test::WriteJpeg(small + "/one.jpg", 10, 8);
     temp.WriteFile("TAVOPhoto.ini", "[General]\nDefault_Path=" + small + "\n");
     Start();
+    // The page notes, when the last picture gets its address, whether its box
+    // showed its tick then: a look from here may come after both.
+    QWebEngineScript watch;
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setWorldId(QWebEngineScript::MainWorld);
+    watch.setSourceCode(QString(R"JS(
+        new MutationObserver(function (changes) {
+            var picture = document.images[%1];
+            if (document.documentElement.dataset.tickedWhenAddressed !== undefined || !picture
+                || changes.every(c => c.target !== picture) || picture.getAttribute('src').startsWith('data:image/gif'))
+                return;
+            var box = document.getElementsByName('ChkBox')[%1];
+            document.documentElement.dataset.tickedWhenAddressed = String(!!box && box.checked);
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['src'] });
+    )JS")
+                            .arg(pictures - 1));
+    Controls(form).IconView->Page()->scripts().insert(watch);
     ASSERT_TRUE(form->AddToSelection(name, 1024, folder));
     Controls(form).DirectoryListBox1->SetDirectory(folder);
-    const QString last = QString("document.getElementsByName('ChkBox')[%1].checked").arg(pictures - 1);
-    ASSERT_TRUE(WaitFor([&] { return Js(last).toBool(); }));
+    // Ticked while still held, seen at one look or noted by the page.
+    const QString state
+        = QString("(function () {"
+                  "  var box = document.getElementsByName('ChkBox')[%1];"
+                  "  var picture = document.images[%1];"
+                  "  if (box && picture && box.checked && picture.getAttribute('src').startsWith('data:image/gif'))"
+                  "    return 'true';"
+                  "  return document.documentElement.dataset.tickedWhenAddressed || '';"
+                  "})()")
+              .arg(pictures - 1);
+    QString seen;
+    ASSERT_TRUE(WaitFor([&] { return !(seen = Js(state).toString()).isEmpty(); }, 120000));
     // Still held when its tick showed: the case this test is about.
-    EXPECT_TRUE(
-        Js(QString("document.images[%1].getAttribute('src').startsWith('data:image/gif')").arg(pictures - 1)).toBool());
+    EXPECT_EQ(seen, "true");
+    ASSERT_TRUE(WaitFor(
+        [&] { return Js(QString("document.getElementsByName('ChkBox')[%1].checked").arg(pictures - 1)).toBool(); }));
     EXPECT_EQ(Js("document.querySelectorAll('input[name=ChkBox]:checked').length").toInt(), 1);
 }
 

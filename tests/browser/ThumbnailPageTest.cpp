@@ -7,6 +7,7 @@
 #include "controls/web/WebView.h"
 #include "core/page/FolderPage.h"
 #include "core/page/PictureAddress.h"
+#include "core/thumbnails/ThumbnailService.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
 #include "support/FirstRead.h"
 #include "support/TestFiles.h"
@@ -20,7 +21,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 namespace tavo {
 namespace {
@@ -243,8 +243,10 @@ TEST(PageLoaderStart, TheFirstPagesPicturesAreMadeWhileTheEngineStarts)
     const ThumbnailPage firstPage = lines.TakePage();
     view.Loader().ShowFirstPage(firstPage);
     EXPECT_EQ(lines.size(), 0u);
-    for (int tries = 0; tries < 3000 && Made(firstPage) < count + 1; ++tries)
-        usleep(10000);
+    // The view's thumbnail service: its pool's work ends by itself.
+    auto* service = view.findChild<ThumbnailService*>();
+    ASSERT_NE(service, nullptr);
+    service->WaitForIdle();
     EXPECT_EQ(Made(firstPage), count + 1);
     EXPECT_FALSE(view.HasDocument());
 

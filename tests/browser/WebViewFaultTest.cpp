@@ -51,6 +51,10 @@ private:
     QTimer timer_;
 };
 
+// Short pauses between the tries of a page whose render process keeps dying,
+// growing as the program's do.
+const RetryPauses QuickPauses { std::chrono::milliseconds(25), std::chrono::milliseconds(400) };
+
 class WebViewFaultTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,7 +91,7 @@ protected:
             && RunJs(view.Page(), QStringLiteral("document.getElementById('%1') !== null").arg(id), 5000).toBool();
     }
 
-    WebView view;
+    WebView view { nullptr, QuickPauses };
     std::vector<std::string> addresses;
 };
 
@@ -276,13 +280,13 @@ TEST_F(WebViewFaultTest, AnEngineThatKeepsDyingIsLeftAloneAWhileAndComesBack)
         EXPECT_EQ(failure->text(), QString::fromUtf8("無法顯示縮圖頁。"));
     }
     // No restart loop: after the second death in a row each try waits, and
-    // longer and longer.
+    // longer and longer (a timer may end up to a twentieth early).
     // (The engine itself may start a render process that dies: not every
     // count of deaths has a try of ours after it.)
     for (const auto& [deaths, pause] : pauseAfter) {
         if (deaths < 2)
             continue;
-        EXPECT_GE(pause, deaths >= 5 ? 3000 : 400) << deaths << " deaths in a row";
+        EXPECT_GE(pause, QuickPauses.After(deaths).count() * 19 / 20) << deaths << " deaths in a row";
     }
 
     // The engine can start again: the page comes back by itself.
@@ -298,6 +302,22 @@ TEST_F(WebViewFaultTest, AnEngineThatKeepsDyingIsLeftAloneAWhileAndComesBack)
     view.Loader().Load({ Page("<p id='next'>next</p>"), {} });
     ASSERT_TRUE(WaitFor([&] { return ShowsElement("next"); }, 60000));
     EXPECT_EQ(test::EngineZombies(), 0);
+}
+
+// The program's own pauses: the first death is tried again at once, then half
+// a second, doubling up to 16 s.
+TEST(RetryPausesTest, TheFirstDeathAtOnceThenHalfASecondDoublingUpToSixteen)
+{
+    const RetryPauses pauses;
+    const std::vector<std::pair<int, int>> expected { { 0, 0 }, { 1, 0 }, { 2, 500 }, { 3, 1000 }, { 4, 2000 },
+        { 5, 4000 }, { 6, 8000 }, { 7, 16000 }, { 8, 16000 }, { 40, 16000 }, { 1000000, 16000 } };
+    for (const auto& [deaths, pause] : expected)
+        EXPECT_EQ(pauses.After(deaths).count(), pause) << deaths << " deaths in a row";
+    // Pauses given: the same growth from the first one given to the longest.
+    EXPECT_EQ(QuickPauses.After(2).count(), 25);
+    EXPECT_EQ(QuickPauses.After(5).count(), 200);
+    EXPECT_EQ(QuickPauses.After(7).count(), 400);
+    EXPECT_EQ(QuickPauses.After(9).count(), 400);
 }
 
 TEST(PageLoaderTest, AFailedFirstLoadEndsTheWaitWithTheErrorReport)

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
@@ -15,17 +17,33 @@ namespace tavo {
 namespace {
 
 // Reads stream on a thread of its own until it ends, as the engine does:
-// a read that gives nothing waits for the next readyRead.
+// a read that gives nothing waits for the next readyRead (or the end).
 class Reader : public QThread {
 public:
     explicit Reader(ThumbnailStream& stream)
         : stream_(stream)
     {
+        // Told on the thread that tells, as the engine's reader is.
+        for (const auto signal : { &QIODevice::readyRead, &QIODevice::readChannelFinished })
+            QObject::connect(
+                &stream, signal, &stream, [this] { Tell(); }, Qt::DirectConnection);
     }
     QByteArray Read() const
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         return read_;
+    }
+    // It has read all there was and waits to be told of more.
+    bool Waits() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return waits_;
+    }
+    // It waited long for a readyRead that never came.
+    bool Stalled() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return stalled_;
     }
     std::atomic<bool> ended { false };
 
@@ -34,21 +52,42 @@ protected:
     {
         char buffer[7]; // small: a line comes in several reads
         while (!ended) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            const quint64 told = told_;
+            lock.unlock();
             const qint64 size = stream_.read(buffer, sizeof buffer);
-            if (size > 0) {
-                const std::lock_guard<std::mutex> lock(mutex_);
+            lock.lock();
+            if (size > 0)
                 read_.append(buffer, size);
-            }
-            if (stream_.atEnd())
+            if (stream_.atEnd()) {
                 ended = true;
-            else if (size <= 0)
-                QThread::usleep(200);
+            } else if (size <= 0) {
+                waits_ = true;
+                if (!told_changed_.wait_for(lock, std::chrono::seconds(10), [&] { return told_ != told; })) {
+                    stalled_ = true;
+                    ended = true;
+                }
+                waits_ = false;
+            }
         }
     }
 
 private:
+    void Tell()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++told_;
+        }
+        told_changed_.notify_all();
+    }
+
     ThumbnailStream& stream_;
     mutable std::mutex mutex_;
+    std::condition_variable told_changed_;
+    quint64 told_ = 0;
+    bool waits_ = false;
+    bool stalled_ = false;
     QByteArray read_;
 };
 
@@ -84,12 +123,14 @@ TEST(ThumbnailStreamTest, LinesComeInTheBatchsOrderWhateverTheOrderOfTheThumbnai
             QByteArray ready;
             for (std::size_t i = 0; i < firstMissing; ++i)
                 ready += LineOf(thumbnails[i]);
-            ASSERT_TRUE(test::WaitFor([&] { return reader.Read().size() >= ready.size(); }, 5000));
-            QThread::msleep(5);
+            // Until it has read what is ready and waits for more, or ended.
+            ASSERT_TRUE(test::WaitFor(
+                [&] { return reader.Read().size() >= ready.size() && (reader.Waits() || reader.ended); }, 5000));
             EXPECT_FALSE(reader.ended && firstMissing < put.size()) << "ended before its last line";
         }
         ASSERT_TRUE(test::WaitFor([&] { return reader.ended.load(); }, 5000));
         reader.wait();
+        EXPECT_FALSE(reader.Stalled()) << "no readyRead for what came";
         EXPECT_EQ(reader.Read(), expected);
         ASSERT_TRUE(test::WaitFor([&] { return finished == 1; }, 5000));
         EXPECT_GE(told, 1);

@@ -20,20 +20,24 @@ namespace {
 // process; at 500 both were alike, and below that a new process costs more.
 constexpr std::size_t BigPagePictures = 1000;
 
-// After a second death in a row: half a second, doubling up to 16 s, so an
-// engine that cannot start costs next to nothing.
-int RetryPauseMs(int deaths)
-{
-    return 500 << std::min(std::max(deaths - 2, 0), 5);
-}
-
 } // namespace
 
-PageLoader::PageLoader(WebView& view, QWebEnginePage& page, PageSchemeHandler& handler)
+std::chrono::milliseconds RetryPauses::After(int deaths) const
+{
+    if (deaths < 2)
+        return std::chrono::milliseconds(0);
+    std::chrono::milliseconds pause = second;
+    for (int death = 2; death < deaths && pause < longest; ++death)
+        pause *= 2;
+    return std::min(pause, longest);
+}
+
+PageLoader::PageLoader(WebView& view, QWebEnginePage& page, PageSchemeHandler& handler, RetryPauses pauses)
     : QObject(&view)
     , view_(view)
     , page_(page)
     , handler_(handler)
+    , pauses_(pauses)
 {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] {
@@ -155,7 +159,7 @@ void PageLoader::RenderProcessDied()
     ++deaths_;
     if (deaths_ > 1)
         emit PageShown(false);
-    retry_.start(deaths_ == 1 ? 0 : RetryPauseMs(deaths_));
+    retry_.start(pauses_.After(deaths_));
 }
 
 } // namespace tavo

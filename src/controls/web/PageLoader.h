@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 
 class QWebEnginePage;
 
@@ -13,6 +14,17 @@ namespace tavo {
 
 class PageSchemeHandler;
 class WebView;
+
+// How long the loader waits before it tries its page again after the render
+// process died deaths times in a row: the first death not at all, then
+// `second`, doubling up to `longest`, so an engine that cannot start costs
+// next to nothing.
+struct RetryPauses {
+    std::chrono::milliseconds second { 500 };
+    std::chrono::milliseconds longest { 16000 };
+
+    std::chrono::milliseconds After(int deaths) const;
+};
 
 // Shows the thumbnail pages in the view: each page's pictures to the scheme
 // handler, and its document loaded from there under an address of its own,
@@ -26,7 +38,7 @@ class PageLoader : public QObject {
     Q_OBJECT
 
 public:
-    PageLoader(WebView& view, QWebEnginePage& page, PageSchemeHandler& handler);
+    PageLoader(WebView& view, QWebEnginePage& page, PageSchemeHandler& handler, RetryPauses pauses = {});
 
     // The page handed over while the window is being built: the view's first
     // navigation ("about:blank") starts, without waiting for it, so the engine
@@ -77,6 +89,7 @@ private:
     bool pageWaitsForEngine_ = false;
     // Render process deaths since the current page last loaded.
     int deaths_ = 0;
+    RetryPauses pauses_;
     QTimer retry_;
 };
 

@@ -100,7 +100,7 @@ void WebView::PrepareEngine()
     AddBlinkSetting("doHtmlPreloadScanning=false");
 }
 
-WebView::WebView(QWidget* parent)
+WebView::WebView(QWidget* parent, RetryPauses pauses)
     : QWidget(parent)
     , layers_(new QStackedLayout(this))
     , view_(new QWebEngineView(this))
@@ -147,7 +147,7 @@ WebView::WebView(QWidget* parent)
     // of a death.
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus, int) { ReapEndedChildren(zygotes_); });
-    loader_ = new PageLoader(*this, *page_, *handler_);
+    loader_ = new PageLoader(*this, *page_, *handler_, pauses);
     // The engine has started its processes by its first document; one that
     // runs no zygote leaves nothing to watch, and /proc unwalked.
     connect(loader_, &PageLoader::EngineStarted, this, [this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/web/PageLoader.h"
 #include "core/page/ThumbnailPage.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@ class QWebEnginePage;
 
 namespace tavo {
 
-class PageLoader;
 class PageSchemeHandler;
 class RequestGuard;
 
@@ -45,7 +45,7 @@ class WebView : public QWidget {
 public:
     using BeforeNavigate = std::function<void(const std::string& url, bool& cancel)>;
 
-    explicit WebView(QWidget* parent = nullptr);
+    explicit WebView(QWidget* parent = nullptr, RetryPauses pauses = {});
     ~WebView() override;
 
     // Registers the private scheme and has all our pages share one render
