@@ -20,7 +20,7 @@ QString ShownFolder(TMainForm& form);
 bool WaitForPictures(TMainForm& form);
 
 // One main window for every case of a suite that runs in one process (the
-// program run whole, as ctest runs the viewer's; most cases it runs alone): its render process and first
+// program run whole; ctest runs each case alone): its render process and first
 // page are made once, not once per case. Each case gets the window back as a
 // fresh one has it: no selection, tab zero, the start folder, the pictures
 // and captions empty, the window state as created, and no message recorded.

@@ -1,7 +1,7 @@
-#include "ArgumentRecorder.h"
 #include "core/pictures/FitArithmetic.h"
 #include "core/pictures/PictureLoading.h"
 #include "core/pictures/QuarterTurn.h"
+#include "support/ArgumentRecorder.h"
 #include "support/MainFormControls.h"
 #include "support/MainFormFixture.h"
 #include "support/TestFiles.h"

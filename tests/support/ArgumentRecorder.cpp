@@ -1,4 +1,4 @@
-#include "ArgumentRecorder.h"
+#include "support/ArgumentRecorder.h"
 
 #include "support/Wait.h"
 

@@ -1,5 +1,5 @@
 #include "core/processes/AssociatedProgram.h"
-#include "ArgumentRecorder.h"
+#include "support/ArgumentRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 

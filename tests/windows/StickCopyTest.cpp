@@ -2,11 +2,11 @@
 // cards) and FAT32, made in image files and mounted through FUSE. They need
 // root; CI runs as root and sets TAVO_REQUIRE_ROOT_TESTS=1, so there a skip
 // is a failure.
+#include "StickImage.h"
 #include "core/base/FileText.h"
 #include "core/files/FileSystemKind.h"
 #include "core/selection/CopyToFolder.h"
 #include "core/selection/SelectionList.h"
-#include "selection/StickImage.h"
 #include "support/MessageRecorder.h"
 #include "support/TestFiles.h"
 #include "windows/CopyFormUnit.h"

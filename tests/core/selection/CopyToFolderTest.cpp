@@ -1,6 +1,6 @@
 #include "core/selection/CopyToFolder.h"
-#include "selection/FullFileSystem.h"
 #include "support/FileSizeLimit.h"
+#include "support/FullFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <atomic>
