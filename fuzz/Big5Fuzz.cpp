@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string FromBig5(const std::string& big5)
+std::string DecodedByIconv(const std::string& big5)
 {
     static const iconv_t handle = iconv_open("UTF-8", "CP950");
     tavo::fuzz::Check(handle != reinterpret_cast<iconv_t>(-1), "a CP950 decoder");
@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     page += text;
     encoder.EncodeFrom(page, 3);
     fuzz::Check(page.compare(0, 3, "<p>") == 0, "what comes before stays");
-    fuzz::Check(WithReferencesRead(FromBig5(page.substr(3))) == text, "CP950 text reads back as its characters");
+    fuzz::Check(WithReferencesRead(DecodedByIconv(page.substr(3))) == text, "CP950 text reads back as its characters");
     return 0;
 }
