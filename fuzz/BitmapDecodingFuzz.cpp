@@ -13,8 +13,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tavo;
-    if (fuzz::BitmapPixels(data, size) > fuzz::kMaxFuzzPixels)
-        return -1;
     for (const std::uint64_t limit : { std::uint64_t(0), std::uint64_t(64) << 20 }) {
         const fuzz::File file = fuzz::MemoryFile(data, size);
         try {

@@ -1,8 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "core/base/AppError.h"
 #include "core/pictures/BitmapMemory.h"
-#include "core/pictures/JpegDecoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,39 +35,6 @@ File MemoryFile(const std::uint8_t* data, std::size_t size)
     if (file == nullptr)
         Fail("fdopen");
     return File(file);
-}
-
-namespace {
-
-std::uint32_t Little(const std::uint8_t* at, int bytes)
-{
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | at[i];
-    return value;
-}
-
-} // namespace
-
-std::int64_t BitmapPixels(const std::uint8_t* data, std::size_t size)
-{
-    if (size < 26)
-        return 0;
-    if (Little(data + 14, 4) == 12)
-        return std::int64_t(Little(data + 18, 2)) * Little(data + 20, 2);
-    const std::int64_t width = std::int32_t(Little(data + 18, 4));
-    const std::int64_t height = std::int32_t(Little(data + 22, 4));
-    return std::abs(width) * std::abs(height);
-}
-
-std::int64_t JpegPixels(const std::uint8_t* data, std::size_t size)
-{
-    try {
-        const ScaledJpegReader reader(data, size, 0);
-        return std::int64_t(reader.Facts().width) * reader.Facts().height;
-    } catch (const AppError&) {
-        return 0;
-    }
 }
 
 std::vector<std::string> SplitInput(const std::uint8_t* data, std::size_t size, std::size_t count)

@@ -23,17 +23,6 @@ using File = std::unique_ptr<std::FILE, FileClose>;
 // pread and fstat it, which fmemopen's stream cannot give), at its start.
 File MemoryFile(const std::uint8_t* data, std::size_t size);
 
-// Pictures whose headers announce more than this many pixels are skipped:
-// a few KB of input would otherwise make each run decode a picture of
-// hundreds of megabytes, and the fuzzer would test nothing else.
-constexpr std::int64_t kMaxFuzzPixels = std::int64_t(1) << 20;
-
-// The size a BMP's header announces (as the bitmap decoder reads it), 0 x 0
-// when it has none.
-std::int64_t BitmapPixels(const std::uint8_t* data, std::size_t size);
-// The same for a JPEG's frame header; 0 when libjpeg reads no header.
-std::int64_t JpegPixels(const std::uint8_t* data, std::size_t size);
-
 // Splits the input at the bytes "\xff\xfe" (rarely in names, easy for the
 // fuzzer to insert) into up to count parts; missing parts are empty.
 std::vector<std::string> SplitInput(const std::uint8_t* data, std::size_t size, std::size_t count);

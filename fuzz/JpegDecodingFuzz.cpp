@@ -13,8 +13,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tavo;
-    if (fuzz::JpegPixels(data, size) > fuzz::kMaxFuzzPixels)
-        return -1;
     const fuzz::File file = fuzz::MemoryFile(data, size);
     try {
         const QImage picture = DecodeJpeg(file.get());

@@ -21,8 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = data[0];
     ++data, --size;
     const bool bitmap = (choice & 0x80) != 0;
-    if ((bitmap ? fuzz::BitmapPixels(data, size) : fuzz::JpegPixels(data, size)) > fuzz::kMaxFuzzPixels)
-        return -1;
     // Cells from 4 to 256 pixels, so every DCT scale is taken.
     const int side = 4 << (choice & 0x7);
     const QSize cell(side, (choice & 0x8) != 0 ? side / 2 : side);

@@ -77,6 +77,7 @@ std::string EncodeJpeg(
         info.comp_info[0].v_samp_factor = options.firstVertical;
     if (options.progressive)
         jpeg_simple_progression(&info);
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     if (options.exifOrientation != 0) {
         const std::vector<JOCTET> block = ExifBlock(options.exifOrientation, options.bigEndianExif);

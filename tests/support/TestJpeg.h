@@ -25,6 +25,8 @@ struct JpegOptions {
     // fullChroma's, otherwise).
     int firstHorizontal = 0;
     int firstVertical = 0;
+    // Arithmetic coding instead of Huffman coding.
+    bool arithmetic = false;
 };
 
 // A real JPEG made in memory through libjpeg: fillRow writes the samples of

@@ -114,6 +114,8 @@ std::uint64_t FileBytes(std::FILE* file, long start)
     return std::uint64_t(status.st_size - start);
 }
 
+constexpr std::uint64_t kRowCostInPixels = 32;
+
 // Refuses a file cut off before its pixels, or holding so few of them that
 // the rest would be mostly made up (FileHoldsEnough).
 void RefuseWhatTheFileCannotHold(const BitmapHeader& header, std::uint64_t fileBytes)
@@ -121,15 +123,19 @@ void RefuseWhatTheFileCannotHold(const BitmapHeader& header, std::uint64_t fileB
     const std::uint64_t dataStart = header.DataStart();
     if (fileBytes <= dataStart)
         ThrowEndsEarly(fileBytes);
-    const std::uint64_t pixels = std::uint64_t(header.width) * std::uint64_t(header.height);
+    const std::uint64_t width = std::uint64_t(header.width);
+    const std::uint64_t pixels = width * std::uint64_t(header.height);
     const std::uint64_t present = fileBytes - dataStart;
     // Compressed rows hold at most 255 pixels in two bytes.
     const bool compressed = header.compression == kRunLengths8 || header.compression == kRunLengths4;
     const std::uint64_t held = compressed
         ? (present >= pixels ? pixels : std::min(pixels, present * 255 / 2))
-        : std::min<std::uint64_t>(present / header.RowBytes(), std::uint64_t(header.height))
-            * std::uint64_t(header.width);
-    if (!FileHoldsEnough(pixels, held))
+        : std::min<std::uint64_t>(present / header.RowBytes(), std::uint64_t(header.height)) * width;
+    // Each row costs the reader and the reduction about what some tens of
+    // pixels do: 77 bytes announcing 1 x 16 M pixels took over a second for
+    // a thumbnail. A narrow picture is counted as that many pixels a row.
+    const std::uint64_t rowWidth = std::max(width, kRowCostInPixels);
+    if (!FileHoldsEnough(pixels / width * rowWidth, held / width * rowWidth))
         ThrowEndsEarly(fileBytes);
 }
 

@@ -382,12 +382,12 @@ std::uint64_t JpegDecompressor::WholePictureBuffers() const
 
 void JpegDecompressor::RefuseWhatTheFileCannotHold() const
 {
-    // Arithmetic coding can take well under a bit a block: no bound.
-    if (info_.arith_code)
-        return;
+    // Huffman coding takes at least a bit for every block of every component.
+    // Arithmetic coding can take far less, but only for a picture of next to
+    // no detail: a few hundred bytes announce 40000 x 40000, and libjpeg
+    // decodes every block of it. Such a file is held to the same bound.
     const std::uint64_t pixels = std::uint64_t(info_.image_width) * info_.image_height;
     const std::uint64_t blocks = Blocks();
-    // Huffman coding takes at least a bit for every block of every component.
     const std::uint64_t bytes = SourceBytes();
     const std::uint64_t held = bytes >= (blocks + 7) / 8 ? pixels : pixels * bytes * 8 / blocks;
     if (FileHoldsEnough(pixels, held))

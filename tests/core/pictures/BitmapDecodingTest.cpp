@@ -380,6 +380,18 @@ TEST(BitmapDecoding, AFileHoldingFarLessThanItsPictureIsRefusedAsEndingEarly)
                         "0028e8617e9b5c44617e"));
             },
             EndsEarly(55) },
+        // Found by fuzzing: 6 x 2,359,300 pixels with none of them in the
+        // file; narrow rows cost more than their pixels.
+        { "the 77 bytes that cost 2 s for a thumbnail",
+            [&] {
+                return folder.WriteFile("narrow-fuzzed.bmp",
+                    Hex("424d86000000000000003700000028000000060000000400240001001800000000005000000013f60000130b00"
+                        "0000000000007a81888f969da4abb2b9c0c7ced5dce3eaf1f8ff060d141b2229"));
+            },
+            EndsEarly(77) },
+        { "a row of 1 x 16000000", [&] { return SparseBitmap(folder, "narrow.bmp", 1, 16000000, 4); },
+            EndsEarly(54 + 1024 + 4) },
+        { "all of 1 x 1000000", [&] { return SparseBitmap(folder, "narrow-all.bmp", 1, 1000000, 4000000); }, "shown" },
         { "a header and a row of 30000 x 30000", [&] { return SparseBitmap(folder, "row.bmp", 30000, 30000, 30000); },
             EndsEarly(54 + 1024 + 30000) },
         { "45% of 6000 x 6000", [&] { return SparseBitmap(folder, "45.bmp", 6000, 6000, data * 45 / 100); },
@@ -392,15 +404,21 @@ TEST(BitmapDecoding, AFileHoldingFarLessThanItsPictureIsRefusedAsEndingEarly)
         EXPECT_EQ(Refusal(c.make()), c.result) << c.what;
 }
 
-std::uint64_t BytesReadByThisProcess()
+// One of this process's counts of reading (rchar: bytes, syscr: calls).
+std::uint64_t ReadingCount(const std::string& which)
 {
     std::ifstream io("/proc/self/io");
     std::string key;
     std::uint64_t value = 0;
     while (io >> key >> value)
-        if (key == "rchar:")
+        if (key == which + ":")
             return value;
     return 0;
+}
+
+std::uint64_t BytesReadByThisProcess()
+{
+    return ReadingCount("rchar");
 }
 
 TEST(BitmapDecoding, AFileIsReadNoFurtherThanItsRows)
@@ -419,6 +437,22 @@ TEST(BitmapDecoding, AFileIsReadNoFurtherThanItsRows)
     EXPECT_EQ(thumbnail.size, QSize(32, 32));
     // Two reads of a 12 KB picture, with room for the file headers' reads.
     EXPECT_LT(read, std::uint64_t(1) << 20);
+}
+
+TEST(BitmapDecoding, AFileIsReadABlockAtATimeNotARowAtATime)
+{
+    // 200,000 rows of 8 bytes: Qt's reader asks for each row on its own.
+    TempFolder folder;
+    const std::string path = SparseBitmap(folder, "narrow.bmp", 6, 200000, 8 * 200000);
+    const std::uint64_t before = ReadingCount("syscr");
+    const QImage shown = LoadPicture(path);
+    File file = test::OpenFile(path);
+    const Thumbnail thumbnail = MakeThumbnail(file.get(), true, QSize(32, 32), 1);
+    const std::uint64_t calls = ReadingCount("syscr") - before;
+    EXPECT_EQ(shown.size(), QSize(6, 200000));
+    EXPECT_FALSE(thumbnail.jpeg.isEmpty());
+    // 1.6 MB twice, in blocks of 64 KB, with room for the headers' reads.
+    EXPECT_LT(calls, 1000u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/TestFiles.h"
 #include "support/TestJpeg.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSysInfo>
 #include <cmath>
@@ -212,31 +213,66 @@ std::string ViewerAndThumbnail(const std::string& path, bool* thumbnailMade)
     }
 }
 
+std::string TooLarge(std::int64_t width, std::int64_t height)
+{
+    return "The picture is too large to open: " + std::to_string(width) + " x " + std::to_string(height)
+        + " pixels need more memory than this computer has";
+}
+
+// Found by fuzzing: 373 bytes of a grey baseline JPEG announcing 17424 x 65288.
+const char* const kGreyFinding
+    = "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0"
+      "Hyc5PTgyPC4zNDL/wAALCP8IRBABAREA/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUFBAQAAAF9"
+      "AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVWV1hZWmNkZWZn"
+      "aGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP0"
+      "9fb3+Pn6/9oACAEBAAA/AOZ0ux0P+y7j/iWaj/qX/wCWKf3T/t1disdD/sOb/iWaj/B/yxT+8P8Abr//2Q==";
+
 TEST(JpegDecoding, AFileFarTooShortForItsPictureIsRefusedAsEndingEarly)
 {
     TempFolder folder;
     // 6000 x 6000 of one grey: some 400 KB, more than twice what a decoder
-    // may make up.
+    // may make up; arithmetic-coded, some hundred bytes.
     JpegOptions grey;
     grey.grayscale = true;
-    const std::string flat = test::EncodeJpeg(
-        6000, 6000, [](int, unsigned char* row) { std::memset(row, 90, 6000); }, grey);
+    const auto flatRow = [](int, unsigned char* row) { std::memset(row, 90, 6000); };
+    const std::string flat = test::EncodeJpeg(6000, 6000, flatRow, grey);
+    JpegOptions arithmetic = grey;
+    arithmetic.arithmetic = true;
+    // Detail in every block: a few bits a block, as a photograph takes.
+    const std::string detailed = test::EncodeJpeg(
+        6000, 6000,
+        [](int y, unsigned char* row) {
+            for (int x = 0; x < 6000; ++x)
+                row[x] = static_cast<unsigned char>((x ^ y) & 0x3F);
+        },
+        arithmetic);
+    const std::string greyFinding = QByteArray::fromBase64(kGreyFinding).toStdString();
+    // Its bitmap alone may be more than the limit of a smaller machine.
+    const bool findingFits = std::uint64_t(17424) * 65288 * 4 <= PictureMemoryLimit();
     const struct {
         const char* what;
         std::string path;
-        bool refused;
+        std::string refusal; // empty: shown
     } cases[] = {
         // Found by fuzzing: a few hundred bytes announcing 20000 x 20000.
-        { "20000 x 20000 in a few hundred bytes", test::HugeJpeg(folder, "huge.jpg", 20000, 20000), true },
-        { "10 KB of 6000 x 6000", folder.WriteFile("10k.jpg", flat.substr(0, 10000)), true },
-        { "60% of 6000 x 6000", folder.WriteFile("60.jpg", flat.substr(0, flat.size() * 6 / 10)), false },
-        { "all of 6000 x 6000", folder.WriteFile("all.jpg", flat), false },
+        { "20000 x 20000 in a few hundred bytes", test::HugeJpeg(folder, "huge.jpg", 20000, 20000),
+            EndsEarly(test::ReadFile(folder.Path() + "/huge.jpg").size()) },
+        { "373 grey bytes announcing 17424 x 65288", folder.WriteFile("grey-finding.jpg", greyFinding),
+            findingFits ? EndsEarly(greyFinding.size()) : TooLarge(17424, 65288) },
+        { "10 KB of 6000 x 6000", folder.WriteFile("10k.jpg", flat.substr(0, 10000)), EndsEarly(10000) },
+        { "60% of 6000 x 6000", folder.WriteFile("60.jpg", flat.substr(0, flat.size() * 6 / 10)), {} },
+        { "all of 6000 x 6000", folder.WriteFile("all.jpg", flat), {} },
+        // libjpeg would decode all 36 M pixels of a file this small.
+        { "6000 x 6000 of one grey, arithmetic-coded",
+            folder.WriteFile("arithmetic-flat.jpg", test::EncodeJpeg(6000, 6000, flatRow, arithmetic)),
+            EndsEarly(test::ReadFile(folder.Path() + "/arithmetic-flat.jpg").size()) },
+        { "6000 x 6000 with detail, arithmetic-coded", folder.WriteFile("arithmetic-detail.jpg", detailed), {} },
     };
     for (const auto& c : cases) {
         bool thumbnailMade = false;
         const std::string result = ViewerAndThumbnail(c.path, &thumbnailMade);
-        EXPECT_EQ(result, c.refused ? EndsEarly(test::ReadFile(c.path).size()) : "shown 6000 x 6000") << c.what;
-        EXPECT_EQ(thumbnailMade, !c.refused) << c.what;
+        EXPECT_EQ(result, c.refusal.empty() ? "shown 6000 x 6000" : c.refusal) << c.what;
+        EXPECT_EQ(thumbnailMade, c.refusal.empty()) << c.what;
     }
 }
 
@@ -367,8 +403,7 @@ TEST(JpegDecoding, TheMemoryLimitCountsLibjpegsCoefficientsBesideTheBitmap)
     if (side > 65500)
         GTEST_SKIP() << "libjpeg takes no picture large enough for this machine's limit";
     TempFolder folder;
-    const std::string tooLarge = "The picture is too large to open: " + std::to_string(side) + " x "
-        + std::to_string(side) + " pixels need more memory than this computer has";
+    const std::string tooLarge = TooLarge(side, side);
     const std::string progressive = Announcing(folder, "progressive.jpg", true, side);
     const std::string baseline = Announcing(folder, "baseline.jpg", false, side);
     File progressiveFile = test::OpenFile(progressive);
