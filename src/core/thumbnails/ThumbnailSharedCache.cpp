@@ -46,7 +46,7 @@ bool WholePicture(const PngFacts& entry)
 }
 
 // The keys that tie an entry to the file as it is now.
-bool Describes(const PngFacts& entry, const QByteArray& uri, std::int64_t modifiedSeconds, std::int64_t size)
+bool IsEntryOfFileAsItIs(const PngFacts& entry, const QByteArray& uri, std::int64_t modifiedSeconds, std::int64_t size)
 {
     const QByteArray givenSize = entry.Text("Thumb::Size");
     return entry.Text("Thumb::URI") == uri && entry.Text("Thumb::MTime") == QByteArray::number(modifiedSeconds)
@@ -171,7 +171,7 @@ ThumbnailSharedCache::Entry ThumbnailSharedCache::Find(
             = ReadEntry(root_ + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + names.entry);
         const std::optional<PngFacts> facts = ReadPngFacts(png);
         if (!facts || facts->size.width() > kMaxEntrySide || facts->size.height() > kMaxEntrySide
-            || !Describes(*facts, names.uri, modifiedSeconds, size)
+            || !IsEntryOfFileAsItIs(*facts, names.uri, modifiedSeconds, size)
             || !(LargeEnough(facts->size, cell, devicePixelRatio) || WholePicture(*facts)))
             continue;
         Entry entry;
@@ -190,7 +190,7 @@ bool ThumbnailSharedCache::FailedBefore(const Names& names, std::int64_t modifie
         return false;
     const std::optional<PngFacts> entry
         = ReadPngFacts(ReadEntry(root_ + QLatin1Char('/') + FailFolder() + QLatin1Char('/') + names.entry));
-    return entry && Describes(*entry, names.uri, modifiedSeconds, size);
+    return entry && IsEntryOfFileAsItIs(*entry, names.uri, modifiedSeconds, size);
 }
 
 } // namespace tavo
