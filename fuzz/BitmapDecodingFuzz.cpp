@@ -4,12 +4,6 @@
 #include "core/base/AppError.h"
 #include "core/pictures/BitmapDecoding.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    tavo::fuzz::PrepareFuzzing();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tavo;

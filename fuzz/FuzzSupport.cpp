@@ -92,3 +92,10 @@ QByteArray WithRightCrcs(QByteArray png)
 }
 
 } // namespace tavo::fuzz
+
+// Every target starts as the program does.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tavo::fuzz::PrepareFuzzing();
+    return 0;
+}

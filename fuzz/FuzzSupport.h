@@ -11,7 +11,7 @@
 namespace tavo::fuzz {
 
 // The limits the program sets before it reads any picture, and the C
-// locale; called once from LLVMFuzzerInitialize.
+// locale; called once by every target's LLVMFuzzerInitialize (here).
 void PrepareFuzzing();
 
 struct FileClose {

@@ -9,12 +9,6 @@
 
 #include <QImage>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    tavo::fuzz::PrepareFuzzing();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace tavo;
