@@ -41,6 +41,15 @@ public:
         return choice ? *choice : answer ? Choice::First : Choice::Last;
     }
 
+    // The texts of the messages shown, in order.
+    std::vector<QString> Texts() const
+    {
+        std::vector<QString> texts;
+        for (const auto& message : messages)
+            texts.push_back(message.text);
+        return texts;
+    }
+
     std::vector<ShownMessage> messages;
     // Questions asked, and the answer every one of them gets (true: yes).
     std::vector<AskedQuestion> questions;

@@ -5,6 +5,7 @@
 #include "support/AccessibleNames.h"
 #include "support/FullFileSystem.h"
 #include "support/MessageRecorder.h"
+#include "support/ModalRun.h"
 #include "support/ScriptedChooser.h"
 #include "support/TabChain.h"
 #include "support/TestFiles.h"
@@ -117,23 +118,10 @@ protected:
     void RunDialog(const std::function<void(TCopyForm&)>& body)
     {
         TCopyForm dialog(selection);
-        QTimer::singleShot(0, [&] {
-            EXPECT_TRUE(dialog.isModal());
-            EXPECT_TRUE(dialog.isVisible());
-            body(dialog);
-            if (dialog.isVisible())
-                dialog.reject();
-        });
-        dialog.exec();
+        test::RunModally(dialog, body);
     }
 
-    std::vector<QString> Messages() const
-    {
-        std::vector<QString> texts;
-        for (const auto& message : messages.messages)
-            texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<QString> Messages() const { return messages.Texts(); }
 
     test::TempFolder temp;
     test::MessageRecorder messages;

@@ -8,6 +8,7 @@
 #include "core/selection/CopyToFolder.h"
 #include "core/selection/SelectionList.h"
 #include "support/MessageRecorder.h"
+#include "support/ModalRun.h"
 #include "support/TestFiles.h"
 #include "windows/CopyFormUnit.h"
 
@@ -67,26 +68,17 @@ protected:
     void RunDialog(const std::function<void(TCopyForm&)>& during, const std::function<void(TCopyForm&)>& after = {})
     {
         TCopyForm dialog(selection);
-        QTimer::singleShot(0, [&] {
-            dialog.DirTXT->setText(QString::fromStdString(target));
+        test::RunModally<TCopyForm>(dialog, [&](TCopyForm& run) {
+            run.DirTXT->setText(QString::fromStdString(target));
             if (during)
-                during(dialog);
-            dialog.CopyBtn->click();
+                during(run);
+            run.CopyBtn->click();
             if (after)
-                after(dialog);
-            if (dialog.isVisible())
-                dialog.reject();
+                after(run);
         });
-        dialog.exec();
     }
 
-    std::vector<QString> Messages() const
-    {
-        std::vector<QString> texts;
-        for (const auto& message : messages.messages)
-            texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<QString> Messages() const { return messages.Texts(); }
 
     test::TempFolder temp;
     std::string from = temp.MakeFolder("from");
