@@ -15,14 +15,13 @@ PictureLoader::PictureLoader(QObject* parent)
 PictureLoader::~PictureLoader()
 {
     // Requests not started yet return at once; the one that runs is waited for.
-    newest_->store(++issued_);
+    newest_->fetch_add(1);
     pool_.waitForDone();
 }
 
 void PictureLoader::Load(const std::string& path)
 {
-    const quint64 number = ++issued_;
-    newest_->store(number);
+    const quint64 number = newest_->fetch_add(1) + 1;
     loading_ = true;
     auto* watcher = new QFutureWatcher<Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
@@ -42,7 +41,7 @@ void PictureLoader::Load(const std::string& path)
 
 void PictureLoader::Drop()
 {
-    newest_->store(++issued_);
+    newest_->fetch_add(1);
     if (!loading_)
         return;
     loading_ = false;
@@ -53,7 +52,7 @@ void PictureLoader::Finish(quint64 number, const std::string& path, QFutureWatch
 {
     const Outcome outcome = watcher.result();
     watcher.deleteLater();
-    if (number != issued_)
+    if (number != newest_->load())
         return;
     loading_ = false;
     if (outcome.error)

@@ -50,7 +50,6 @@ private:
     QThreadPool pool_;
     // The number of the newest request, read by the loading threads.
     std::shared_ptr<std::atomic<quint64>> newest_ = std::make_shared<std::atomic<quint64>>(0);
-    quint64 issued_ = 0;
     bool loading_ = false;
 };
 

@@ -32,4 +32,12 @@ std::int64_t FileSizeOf(const std::string& path)
     return ReadFileFacts(path).size;
 }
 
+std::uint64_t FileBytesFrom(std::FILE* file, long start)
+{
+    struct stat status { };
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start)
+        return UINT64_MAX;
+    return std::uint64_t(status.st_size - start);
+}
+
 } // namespace tavo

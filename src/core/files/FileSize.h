@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace tavo {
@@ -23,5 +24,9 @@ FileFacts ReadFileFactsAt(int folder, const char* name);
 // The file's size in bytes, 0 when it cannot be read. All 64 bits: the low
 // 32 alone made a file of 2 GiB or more negative.
 std::int64_t FileSizeOf(const std::string& path);
+
+// The bytes of the open file from offset start on; UINT64_MAX when it is no
+// regular file (a pipe, a device), whose reads alone tell.
+std::uint64_t FileBytesFrom(std::FILE* file, long start);
 
 } // namespace tavo

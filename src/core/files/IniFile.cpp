@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/Translation.h"
+#include "core/files/FileWriting.h"
 #include "core/files/WriteProtection.h"
 
 #include <QCoreApplication>
@@ -87,38 +88,6 @@ FileRead ReadWholeFile(const std::string& path, std::string& text)
     if (result != FileRead::Whole)
         text.clear();
     return result;
-}
-
-// Makes the folder and the folders above it that are missing, each with
-// mode (0700 for a configuration folder, as XDG asks). A parent whose mode
-// bits forbid writing stops it, for root too.
-bool MakeFolders(const std::string& folder, mode_t mode)
-{
-    struct stat info { };
-    if (folder.empty() || stat(folder.c_str(), &info) == 0)
-        return true;
-    if (errno != ENOENT)
-        return false;
-    const std::size_t slash = folder.rfind('/', folder.find_last_not_of('/'));
-    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-    if (!MakeFolders(parent, mode) || WriteProtected(parent))
-        return false;
-    return mkdir(folder.c_str(), mode) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 [[noreturn]] void ThrowUnableToWrite(const std::string& path)
@@ -277,7 +246,7 @@ void IniFile::Save() const
     // A file or folder marked read-only stays as it is, also for root, whom
     // the rename below would let through.
     // A configuration folder a new account does not have yet is made.
-    if (!MakeFolders(folder, 0700) || WriteProtected(path_) || WriteProtected(folder))
+    if (!MakeMissingFolders(folder, 0700) || WriteProtected(path_) || WriteProtected(folder))
         ThrowUnableToWrite(path_);
     std::string temporary = folder + "/.TAVOPhoto-ini-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -287,7 +256,8 @@ void IniFile::Save() const
     // The new file keeps the old one's permissions.
     struct stat old { };
     const mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, Text()) && fsync(fd) == 0;
+    const std::string text = Text();
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok || rename(temporary.c_str(), path_.c_str()) != 0) {
         unlink(temporary.c_str());

@@ -2,6 +2,7 @@
 
 #include "core/base/AppError.h"
 #include "core/base/Translation.h"
+#include "core/files/FileSize.h"
 #include "core/pictures/BitmapFileDevice.h"
 #include "core/pictures/BitmapMemory.h"
 
@@ -12,7 +13,6 @@
 #include <climits>
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 
 namespace tavo {
 
@@ -102,16 +102,6 @@ BitmapHeader ReadHeader(const QByteArray& bytes)
     if (header.compression == kBitFields && bytes.size() >= 62)
         header.greenMask = Read32(bytes, 58);
     return header;
-}
-
-// The file's bytes from start; the most there are when it is no regular
-// file, whose reads tell.
-std::uint64_t FileBytes(std::FILE* file, long start)
-{
-    struct stat status { };
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start)
-        return UINT64_MAX;
-    return std::uint64_t(status.st_size - start);
 }
 
 constexpr std::uint64_t kRowCostInPixels = 32;
@@ -259,7 +249,7 @@ QImage Decode(std::FILE* file, std::uint64_t memoryLimit)
     if (header.bitCount != 1 && header.bitCount != 4 && header.bitCount != 8 && header.bitCount != 16
         && header.bitCount != 24 && header.bitCount != 32)
         ThrowInvalid();
-    RefuseWhatTheFileCannotHold(header, FileBytes(file, start));
+    RefuseWhatTheFileCannotHold(header, FileBytesFrom(file, start));
 
     // The size was checked above against the machine; Qt's own limit is set
     // to the same at start-up (PrepareProcess). The file is read where the

@@ -110,7 +110,8 @@ void CheckPictureFits(std::int64_t width, std::int64_t height, int bytesPerPixel
     if (width <= 0 || height <= 0 || width > INT_MAX / 8 || height > INT_MAX / 8)
         ThrowPictureTooLarge(width, height);
     const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(bytesPerPixel);
-    if (bytes > PictureMemoryLimit() || otherBytes > PictureMemoryLimit() - bytes)
+    const std::uint64_t limit = PictureMemoryLimit();
+    if (bytes > limit || otherBytes > limit - bytes)
         ThrowPictureTooLarge(width, height);
 }
 

@@ -1,6 +1,7 @@
 #include "core/pictures/JpegDecoding.h"
 
 #include "core/base/AppError.h"
+#include "core/files/FileSize.h"
 #include "core/pictures/BitmapMemory.h"
 #include "core/pictures/ExifOrientation.h"
 #include "core/pictures/JpegErrorText.h"
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 // jpeglib.h needs FILE and size_t declared first.
@@ -350,10 +350,7 @@ std::uint64_t JpegDecompressor::SourceBytes() const
 {
     if (file_ == nullptr)
         return size_;
-    struct stat status { };
-    if (fstat(fileno(file_), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < fileStart_)
-        return UINT64_MAX;
-    return std::uint64_t(status.st_size - fileStart_);
+    return FileBytesFrom(file_, fileStart_);
 }
 
 std::uint64_t JpegDecompressor::Blocks() const
@@ -576,8 +573,8 @@ QImage DecodeJpeg(std::FILE* file)
     decoder.RefuseWhatTheFileCannotHold();
     // And libjpeg may take no more than that for itself.
     const std::uint64_t bitmapBytes = std::uint64_t(info.image_width) * info.image_height * 4;
-    info.mem->max_memory_to_use
-        = long(std::min<std::uint64_t>(PictureMemoryLimit() - std::min(PictureMemoryLimit(), bitmapBytes), LONG_MAX));
+    const std::uint64_t limit = PictureMemoryLimit();
+    info.mem->max_memory_to_use = long(std::min<std::uint64_t>(limit - std::min(limit, bitmapBytes), LONG_MAX));
     // The bytes of Format_RGB32 (0xffRRGGBB in a native word), which the
     // painter draws without converting; the A variants fill in the 0xff.
     const J_COLOR_SPACE nativeWord = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;

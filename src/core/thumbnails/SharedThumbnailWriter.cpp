@@ -1,5 +1,6 @@
 #include "core/thumbnails/SharedThumbnailWriter.h"
 
+#include "core/files/FileWriting.h"
 #include "core/files/WriteProtection.h"
 #include "core/thumbnails/ThumbnailMaker.h"
 #include "core/thumbnails/ThumbnailSharedCache.h"
@@ -206,41 +207,10 @@ bool InCache(const std::string& path, const std::string& root)
 // Creates each missing folder of path, the cache home's included, for the
 // user alone, as the standard and the XDG base directories ask. False when
 // path cannot be written: a folder on the way could not be made, or one
-// marked read-only would have to hold it, or path itself is marked so (a
-// folder marked read-only stays so, whoever runs the program).
+// marked read-only would have to hold it, or path itself is marked so.
 bool MakeFolders(const std::string& path)
 {
-    // Once made, each entry would look at every folder on the way again.
-    struct stat made { };
-    if (stat(path.c_str(), &made) == 0)
-        return !WriteProtected(path);
-    std::string parent = "/";
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        struct stat info { };
-        if (stat(folder.c_str(), &info) != 0
-            && (WriteProtected(parent) || (mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST)))
-            return false;
-        if (slash == std::string::npos)
-            return !WriteProtected(path);
-        parent = folder;
-    }
-}
-
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    const char* at = bytes.constData();
-    std::size_t left = std::size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t written = write(fd, at, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= std::size_t(written);
-    }
-    return true;
+    return MakeMissingFolders(path, kFolderMode) && !WriteProtected(path);
 }
 
 // Writes bytes as the file at path: into a temporary file beside it, renamed
@@ -251,7 +221,7 @@ bool WriteWhole(const std::string& folder, const std::string& path, const QByteA
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool written = fchmod(fd, kEntryMode) == 0 && WriteAll(fd, bytes);
+    const bool written = fchmod(fd, kEntryMode) == 0 && WriteAll(fd, bytes.constData(), std::size_t(bytes.size()));
     const bool closed = close(fd) == 0;
     if (written && closed && rename(temporary.c_str(), path.c_str()) == 0)
         return true;
