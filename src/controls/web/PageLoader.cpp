@@ -110,10 +110,8 @@ bool PageLoader::LeavingABigLoadingPage() const
 void PageLoader::LoadServedPage(bool inNewProcess)
 {
     pageWaitsForEngine_ = false;
-    expectedUrl_ = handler_.PageUrl();
-    loading_ = true;
     if (!inNewProcess) {
-        page_.load(expectedUrl_);
+        Navigate(handler_.PageUrl());
         return;
     }
     // A hidden page can be discarded: the engine ends its render process at
@@ -123,7 +121,7 @@ void PageLoader::LoadServedPage(bool inNewProcess)
     const bool visible = page_.isVisible();
     page_.setVisible(false);
     page_.setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
-    page_.load(expectedUrl_);
+    Navigate(handler_.PageUrl());
     page_.setVisible(visible);
 }
 

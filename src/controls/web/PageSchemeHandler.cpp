@@ -52,14 +52,14 @@ bool PageSchemeHandler::IsPageUrl(const QUrl& url)
         && url.query().startsWith(QLatin1String("page="));
 }
 
-QUrl PageSchemeHandler::Serve(ThumbnailPage page)
+void PageSchemeHandler::Serve(ThumbnailPage page)
 {
     pictures_ = std::move(page.pictures);
     page_ = std::move(page.bytes);
-    return ServeAgain();
+    ServeAgain();
 }
 
-QUrl PageSchemeHandler::ServeAgain()
+void PageSchemeHandler::ServeAgain()
 {
     thumbnails_->NewPage();
     listed_.clear();
@@ -72,7 +72,6 @@ QUrl PageSchemeHandler::ServeAgain()
     // read it; the first screenful comes sooner when the work starts now.
     PrepareSome();
     pageUrl_ = QUrl(QStringLiteral("tavo:/?page=%1").arg(++generation_));
-    return pageUrl_;
 }
 
 void PageSchemeHandler::PrepareSome()

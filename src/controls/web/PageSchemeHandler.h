@@ -39,12 +39,12 @@ public:
     ~PageSchemeHandler() override;
 
     // Serves page from now on, and the pictures it lists; work for the
-    // previous page's pictures is dropped. Returns the page's address.
-    QUrl Serve(ThumbnailPage page);
+    // previous page's pictures is dropped; the page gets a new address.
+    void Serve(ThumbnailPage page);
     // Serves the same page again at a new address, its pictures' work
     // started anew: for a render process that died with it.
-    QUrl ServeAgain();
-    // The address Serve last returned.
+    void ServeAgain();
+    // The address of the page served now.
     const QUrl& PageUrl() const { return pageUrl_; }
     // The display's, for the thumbnails of the pages to come.
     void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }

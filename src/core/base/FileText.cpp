@@ -112,4 +112,20 @@ QString DisplayText(const std::string& bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+bool IsValidUtf8(std::string_view bytes, std::size_t from)
+{
+    char32_t codePoint = 0;
+    for (std::size_t pos = from; pos < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const int length = DecodeUtf8At(bytes, pos, codePoint);
+        if (length == 0)
+            return false;
+        pos += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 } // namespace tavo

@@ -20,6 +20,9 @@ QString DisplayText(const std::string& bytes);
 // codePoint, or returns 0 when the sequence there is not valid UTF-8.
 int DecodeUtf8At(std::string_view bytes, std::size_t pos, char32_t& codePoint);
 
+// True when the bytes from pos on are valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view bytes, std::size_t from = 0);
+
 // True when every byte is ASCII, which reads the same in UTF-8, CP950 and as
 // UTF-16 units: the common name that needs no conversion.
 bool IsAscii(std::string_view bytes);

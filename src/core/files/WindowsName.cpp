@@ -8,18 +8,6 @@
 namespace tavo {
 namespace {
 
-bool IsUtf8(const std::string& name)
-{
-    char32_t codePoint = 0;
-    for (std::size_t at = 0; at < name.size();) {
-        const int length = DecodeUtf8At(name, at, codePoint);
-        if (length == 0)
-            return false;
-        at += static_cast<std::size_t>(length);
-    }
-    return true;
-}
-
 // The name with each byte that is not part of valid UTF-8 as '_'.
 std::string WithInvalidBytesReplaced(const std::string& name)
 {
@@ -43,7 +31,7 @@ std::string WithInvalidBytesReplaced(const std::string& name)
 std::string WindowsName(const std::string& name)
 {
     std::string out = name;
-    if (!IsUtf8(name)) {
+    if (!IsValidUtf8(name)) {
         const auto big5 = FromBig5(name);
         out = big5 ? *big5 : WithInvalidBytesReplaced(name);
     }

@@ -10,22 +10,6 @@ namespace {
 
 constexpr char RawQueryPrefix[] = "file=";
 
-bool IsValidUtf8(std::string_view bytes, std::size_t from)
-{
-    char32_t codePoint = 0;
-    for (std::size_t pos = from; pos < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        const int length = DecodeUtf8At(bytes, pos, codePoint);
-        if (length == 0)
-            return false;
-        pos += static_cast<std::size_t>(length);
-    }
-    return true;
-}
-
 bool IsKeptInAddress(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
