@@ -110,6 +110,7 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
     PngFacts facts;
     const char* data = bytes.constData();
     const std::size_t total = std::size_t(bytes.size());
+    bool afterPixels = false;
     for (std::size_t at = kSignatureSize; at + 12 <= total;) {
         const std::size_t length = Number(data + at);
         if (length > total - at - 12)
@@ -135,6 +136,9 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
             facts.inflatedHere = chunk[8] == 8 && (chunk[9] == 2 || chunk[9] == 6) && chunk[10] == 0 && chunk[11] == 0
                 && chunk[12] == 0;
         } else if (type == "IDAT") {
+            // The pixels are one run of IDAT chunks, as libpng reads them.
+            if (afterPixels)
+                return std::nullopt;
             facts.pixels.emplace_back(qsizetype(chunk - data), qsizetype(length));
         } else if (type == "iCCP") {
             facts.profile = { qsizetype(chunk - data), qsizetype(length) };
@@ -151,6 +155,7 @@ std::optional<PngFacts> ReadPngFacts(const QByteArray& bytes)
             return !facts.pixels.empty() && !facts.size.isEmpty() ? std::optional<PngFacts>(std::move(facts))
                                                                   : std::nullopt;
         }
+        afterPixels = !facts.pixels.empty() && type != "IDAT";
         at += 12 + length;
     }
     return std::nullopt;

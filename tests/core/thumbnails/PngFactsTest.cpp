@@ -122,6 +122,8 @@ TEST(PngFacts, APngThatIsNotWholeGivesNothing)
         // Found by fuzzing: libpng refuses these, so the entry is damaged.
         { "a chunk type that is not four letters", WithBefore(png, "IDAT", Chunk("iCC\xb0", "data")) },
         { "a critical chunk the standard does not define", WithBefore(png, "IDAT", Chunk("ABCD", "data")) },
+        { "its pixels in two runs",
+            WithBefore(png, "IEND", Chunk("tEXt", QByteArray("Comment\0x", 9)) + Chunk("IDAT", QByteArray())) },
         { "no PNG", QByteArray("GIF89a") + png.mid(6) },
         { "empty", QByteArray() },
     };
